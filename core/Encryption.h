@@ -1,0 +1,29 @@
+#pragma once
+// Per-object encryption of strings and streams with the document's file key.
+// Every function leaves its data unchanged when protection is off.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/TPDFTypes.h"
+
+namespace kelvo {
+
+class TMemoryStream;
+using TPDFFileKey = std::array<std::uint8_t, 16>;
+
+// Data encrypted for an object; the same length as Data.
+std::string EncryptString(bool enabled, const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber,
+                          std::string_view data);
+
+// The bytes that the hex pairs stand for, encrypted, written again as
+// upper-case hex pairs; an odd last digit is dropped.
+std::string EncryptHexString(bool enabled, const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber,
+                             std::string_view data);
+
+// Encrypts the stream's whole content in place; position and size unchanged.
+void EncryptStream(bool enabled, const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber,
+                   TMemoryStream& stream);
+
+}  // namespace kelvo

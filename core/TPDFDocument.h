@@ -1,0 +1,184 @@
+#pragma once
+// The root object of the PDF engine: the settings of one output file, the
+// collections a file is made of, the output stream while a file is being
+// generated and the reference device context.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/TPDFActions.h"
+#include "core/TPDFDocInfo.h"
+#include "core/TPDFFonts.h"
+#include "core/TPDFImages.h"
+#include "core/TPDFPages.h"
+#include "core/TPDFTypes.h"
+#include "platform/DeviceContext.h"
+#include "platform/TStringList.h"
+
+namespace kelvo {
+
+class TStream;
+class TMetafileCanvas;
+class TPDFPage;
+
+class TPDFDocument {
+public:
+  TPDFDocument();
+  ~TPDFDocument();
+  TPDFDocument(const TPDFDocument&) = delete;
+  TPDFDocument& operator=(const TPDFDocument&) = delete;
+
+  // Lifecycle.
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  void Abort();
+  void Clear();
+  // The recording canvas of the current page, or null; marks it handed out.
+  TMetafileCanvas* GetCanvas();
+
+  // Object numbering and output primitives.
+  int GetNextID();
+  void StartObj(int& id);
+  void Write(std::string_view text, bool crlf = true);
+  void WriteBytes(const void* data, std::size_t size);
+  void EndDict() { Write(">>"); }
+  void EndObj() { Write("endobj"); }
+  void StartStream() { Write("stream"); }
+  void EndStream() { Write("endstream"); }
+  // The output position (bytes written so far).
+  std::int64_t OutputPosition() const;
+
+  // The file writer and its steps.
+  void Save();
+  void SaveInfo();
+  void SaveXRef();
+  void SaveTrailer();
+
+  // Security values.
+  void CalcFileID();
+  void CalcPermissions();
+  void CalcOwnerValue();
+  void CalcFileKey();
+  std::string CalcUserValue();
+  // Encrypts a string for an object with the document's key (unchanged
+  // without protection).
+  std::string EncryptFor(int objectNumber, std::string_view data) const;
+
+  // Properties.
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(const std::string& value);
+  TCompressionType Compression() const { return compression_; }
+  void SetCompression(TCompressionType value) { compression_ = value; }
+  TPDFDocInfo& DocumentInfo() { return docInfo_; }
+  void SetDocumentInfo(const TPDFDocInfo& value) { docInfo_.Assign(value); }
+  TPageLayout PageLayout() const { return pageLayout_; }
+  void SetPageLayout(TPageLayout value) { pageLayout_ = value; }
+  TPageMode PageMode() const { return pageMode_; }
+  void SetPageMode(TPageMode value) { pageMode_ = value; }
+  bool ProtectionEnabled() const { return protectionEnabled_; }
+  void SetProtectionEnabled(bool value);
+  TPDFCtiptoOptions ProtectionOptions() const { return protectionOptions_; }
+  void SetProtectionOptions(TPDFCtiptoOptions value);
+  const std::string& OwnerPassword() const { return ownerPassword_; }
+  void SetOwnerPassword(const std::string& value);
+  const std::string& UserPassword() const { return userPassword_; }
+  void SetUserPassword(const std::string& value);
+  TStringList& NonEmbeddedFont() { return nonEmbeddedFont_; }
+  void SetNonEmbeddedFont(const TStringList& value) { nonEmbeddedFont_.Assign(value); }
+  int JPEGQuality() const { return jpegQuality_; }
+  void SetJPEGQuality(int value) { jpegQuality_ = value; }
+  int Resolution() const { return resolution_; }
+  void SetResolution(int value) { resolution_ = value; }
+  TViewerPreferences ViewerPreferences() const { return viewerPreferences_; }
+  void SetViewerPreferences(TViewerPreferences value) { viewerPreferences_ = value; }
+  bool AutoCreateURL() const { return autoCreateURL_; }
+  void SetAutoCreateURL(bool value) { autoCreateURL_ = value; }
+  bool OnePass() const { return onePass_; }
+  void SetOnePass(bool value);
+  TPDFVersion Version() const { return version_; }
+  void SetVersion(TPDFVersion value);
+  bool EMFImageAsJpeg() const { return emfImageAsJpeg_; }
+  void SetEMFImageAsJpeg(bool value) { emfImageAsJpeg_ = value; }
+  TPDFKeyLength ProtectionKeyLength() const { return keyLength_; }
+  void SetProtectionKeyLength(TPDFKeyLength value);
+  bool UseScreenDC() const { return useScreenDC_; }
+  void SetUseScreenDC(bool value);
+  bool EmulateStandardFont() const { return emulateStandardFont_; }
+  void SetEmulateStandardFont(bool value);
+  bool AutoLaunch() const { return autoLaunch_; }
+  void SetAutoLaunch(bool value) { autoLaunch_ = value; }
+
+  // A caller's stream that receives the finished file instead of a file on
+  // disk; not owned.
+  void SetCallerStream(TStream* stream) { callerStream_ = stream; }
+
+  // State read by the other objects of the engine.
+  bool Generating() const { return generating_; }
+  TPDFPages& Pages() { return *pages_; }
+  TPDFFonts& Fonts() { return *fonts_; }
+  TPDFImages& Images() { return *images_; }
+  TPDFActions& Actions() { return *actions_; }
+  TPDFPage* CurrentPage() const { return currentPage_; }
+  HDC ReferenceDC() const { return referenceDC_; }
+  int ObjectCount() const { return objectCount_; }
+  int PagesID() const { return pagesID_; }
+  int CatalogID() const { return catalogID_; }
+  int EncryptID() const { return encryptID_; }
+  const std::vector<std::int32_t>& Offsets() const { return offsets_; }
+  const std::string& FileID() const { return fileID_; }
+  std::int32_t Permissions() const { return permissions_; }
+  const std::string& OwnerValue() const { return ownerValue_; }
+  const std::array<std::uint8_t, 16>& FileKey() const { return fileKey_; }
+
+private:
+  void RefuseWhileGenerating() const;
+  void AcquireReferenceDC();
+  void ReleaseReferenceDC();
+
+  std::vector<std::int32_t> offsets_;
+  int objectCount_ = 0;
+  int encryptID_ = 0;
+  int pagesID_ = 0;
+  int catalogID_ = 0;
+  std::int32_t xrefOffset_ = 0;
+  std::string fileName_;
+  std::unique_ptr<TPDFPages> pages_;
+  std::unique_ptr<TPDFActions> actions_;
+  std::unique_ptr<TPDFFonts> fonts_;
+  std::unique_ptr<TPDFImages> images_;
+  std::unique_ptr<TStream> outputStream_;
+  TCompressionType compression_ = TCompressionType::ctNone;
+  TPDFDocInfo docInfo_;
+  TPageLayout pageLayout_ = TPageLayout::plSinglePage;
+  TPageMode pageMode_ = TPageMode::pmUseNone;
+  TPDFPage* currentPage_ = nullptr;
+  bool protectionEnabled_ = false;
+  std::string userPassword_;
+  std::string ownerPassword_;
+  std::string ownerValue_;
+  TPDFCtiptoOptions protectionOptions_;
+  std::array<std::uint8_t, 16> fileKey_{};
+  std::int32_t permissions_ = 0;
+  std::string fileID_;
+  TStringList nonEmbeddedFont_;
+  TStream* callerStream_ = nullptr;
+  int jpegQuality_ = 80;
+  bool generating_ = false;
+  bool autoLaunch_ = false;
+  int resolution_ = 72;
+  TViewerPreferences viewerPreferences_;
+  bool autoCreateURL_ = true;
+  bool onePass_ = false;
+  TPDFVersion version_ = TPDFVersion::v13;
+  bool emfImageAsJpeg_ = false;
+  TPDFKeyLength keyLength_ = TPDFKeyLength::kl40;
+  bool useScreenDC_ = false;
+  HDC referenceDC_ = nullptr;
+  bool emulateStandardFont_ = false;
+};
+
+}  // namespace kelvo

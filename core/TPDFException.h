@@ -1,0 +1,20 @@
+#pragma once
+// The engine's own exception; its texts are those of the module's string table.
+#include "platform/Exception.h"
+
+namespace kelvo {
+
+class TPDFException : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The message texts.
+inline constexpr const char* SGenerationInProgress = "Generation PDF file in progress";
+inline constexpr const char* SGenerationNotActivated = "Generation PDF file not activated";
+inline constexpr const char* SCannotChangeValue = "Cannot change this value";
+inline constexpr const char* SOutOfRange = "Out of range";
+inline constexpr const char* SPageInProgress = "Page in progress";
+inline constexpr const char* SCanvasAlreadyCreated = "Canvas for this page already created";
+
+}  // namespace kelvo

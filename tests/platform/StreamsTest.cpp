@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Exception.h"
+#include "platform/TCompressionStream.h"
+#include "platform/TFileStream.h"
+#include "platform/TMemoryStream.h"
+#include "platform/TStringList.h"
+#include "tests/support/PdfInspector.h"
+#include "tests/support/TempDir.h"
+
+namespace kelvo {
+namespace {
+
+TEST(TStringListTest, TextEndsEveryLineWithCrLf) {
+  TStringList list;
+  EXPECT_EQ(list.Text(), "");
+  list.Add("q");
+  list.Add("");
+  list.Add("Q");
+  EXPECT_EQ(list.Text(), "q\r\n\r\nQ\r\n");
+  EXPECT_EQ(list.TextLength(), list.Text().size());
+}
+
+TEST(TStringListTest, SetTextSplitsAtCrLfOrCrLf) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"L1\r\nL2\r\n\rq\r\n", {"L1", "L2", "", "q"}},
+      {"\n\n", {"", ""}},
+      {std::string("a\0b", 3), {std::string("a\0b", 3)}},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    list.SetText(c.text);
+    EXPECT_EQ(list.Lines(), c.lines) << "text of " << c.text.size() << " bytes";
+  }
+}
+
+TEST(TMemoryStreamTest, GrowsReadsAndSeeks) {
+  TMemoryStream s;
+  s.WriteText("hello");
+  s.WriteText(" world");
+  EXPECT_EQ(s.Size(), 11);
+  s.SetPosition(6);
+  char buf[8] = {};
+  EXPECT_EQ(s.Read(buf, 8), 5u);
+  EXPECT_EQ(std::string(buf, 5), "world");
+  EXPECT_THROW(s.ReadBuffer(buf, 1), EReadError);
+}
+
+TEST(TMemoryStreamTest, CallersBlockIsReadOnlyAndNotCopied) {
+  const char block[] = "abcdef";
+  TMemoryStream s;
+  s.SetPointer(block, 6);
+  EXPECT_EQ(static_cast<const TMemoryStream&>(s).Memory(), reinterpret_cast<const std::uint8_t*>(block));
+  EXPECT_EQ(s.Memory(), nullptr);
+  EXPECT_THROW(s.WriteText("x"), EWriteError);
+  char buf[6];
+  s.ReadBuffer(buf, 6);
+  EXPECT_EQ(std::string(buf, 6), "abcdef");
+  try {
+    s.ReadBuffer(buf, 1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+  }
+}
+
+TEST(TFileStreamTest, CreateReplacesAndReportsFailures) {
+  test::TempDir dir;
+  const std::string path = dir.File("a.bin");
+  test::WriteFileBytes(path, "old content that is longer");
+  {
+    TFileStream f(path, TFileMode::fmCreate);
+    f.WriteText("new");
+    EXPECT_EQ(f.Position(), 3);
+  }
+  EXPECT_EQ(test::ReadFileBytes(path), "new");
+
+  const std::string missing = dir.File("no/such/folder/x.pdf");
+  try {
+    TFileStream f(missing, TFileMode::fmCreate);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + missing + "\". No such file or directory");
+  }
+  try {
+    TFileStream f(dir.File("none.emf"), TFileMode::fmOpenRead);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.File("none.emf") + "\". No such file or directory");
+  }
+}
+
+TEST(TFileStreamTest, LargeAndSmallWritesKeepOrder) {
+  test::TempDir dir;
+  const std::string path = dir.File("b.bin");
+  std::string expected;
+  {
+    TFileStream f(path, TFileMode::fmCreate);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string piece = i % 100 == 0 ? std::string(70000, static_cast<char>('a' + i % 26)) : std::to_string(i);
+      f.WriteText(piece);
+      expected += piece;
+      ASSERT_EQ(f.Position(), static_cast<std::int64_t>(expected.size()));
+    }
+  }
+  EXPECT_EQ(test::ReadFileBytes(path), expected);
+}
+
+TEST(TCompressionStreamTest, LevelsGiveZlibDataThatInflatesBack) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "0 0 m 100 " + std::to_string(i) + " l S\r\n";
+  for (auto level : {TDeflateLevel::dlNoCompression, TDeflateLevel::dlBestSpeed, TDeflateLevel::dlDefault,
+                     TDeflateLevel::dlBestCompression}) {
+    const auto packed = Deflate(text.data(), text.size(), level);
+    ASSERT_GE(packed.size(), 2u);
+    EXPECT_EQ(packed[0], 0x78);  // zlib header, 32K window
+    EXPECT_EQ(test::Inflate(std::string(packed.begin(), packed.end())), text);
+  }
+  EXPECT_EQ(test::Inflate(std::string(reinterpret_cast<const char*>(Deflate("", 0, TDeflateLevel::dlDefault).data()), 8)), "");
+}
+
+}  // namespace
+}  // namespace kelvo
