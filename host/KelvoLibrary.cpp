@@ -1,0 +1,1 @@
+// libkelvo.so: the exports come from the host layer library, linked whole.

@@ -1,0 +1,25 @@
+# kelvo-convert on a file that is not a metafile: the library's message on
+# stderr, a nonzero exit and no output file.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/junk.emf" "not a metafile at all, just some text that is long enough to read a header")
+execute_process(COMMAND "${CONVERT}" "${WORK}/out.pdf" "${WORK}/junk.emf"
+  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "kelvo-convert accepted junk")
+endif()
+if(NOT err MATCHES "Metafile is not valid")
+  message(FATAL_ERROR "unexpected message: ${err}")
+endif()
+if(EXISTS "${WORK}/out.pdf")
+  message(FATAL_ERROR "an output file was left behind")
+endif()
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "kelvo-convert printed to stdout: ${out}")
+endif()
+execute_process(COMMAND "${CONVERT}" "${WORK}/out.pdf" "${WORK}/missing.emf"
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "Cannot open file \".*missing.emf\". No such file or directory" OR EXISTS "${WORK}/out.pdf")
+  message(FATAL_ERROR "missing input not refused cleanly: ${err}")
+endif()
+message(STATUS "1 passed, 0 failed")
