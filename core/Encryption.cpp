@@ -1,5 +1,6 @@
 #include "core/Encryption.h"
 
+#include <utility>
 #include <vector>
 
 #include "codecs/MD5.h"
@@ -78,8 +79,20 @@ std::string EncryptHexString(bool enabled, const TPDFFileKey& key, TPDFKeyLength
 
 void EncryptStream(bool enabled, const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber,
                    TMemoryStream& stream) {
-  if (!enabled || stream.Size() == 0 || stream.IsReadOnly()) return;
-  Crypt(key, keyLength, objectNumber, stream.Memory(), static_cast<std::size_t>(stream.Size()));
+  if (!enabled || stream.Size() == 0) return;
+  const auto size = static_cast<std::size_t>(stream.Size());
+  if (stream.IsReadOnly()) {
+    // A caller's block cannot be changed, and leaving it as it is would put
+    // clear data into a protected file: the stream takes its own copy, and
+    // the caller's bytes stay as they were.
+    const std::int64_t position = stream.Position();
+    const std::uint8_t* block = std::as_const(stream).Memory();
+    const std::vector<std::uint8_t> copy(block, block + size);
+    stream.Clear();
+    stream.WriteBuffer(copy.data(), copy.size());
+    stream.SetPosition(position);
+  }
+  Crypt(key, keyLength, objectNumber, stream.Memory(), size);
 }
 
 }  // namespace kelvo

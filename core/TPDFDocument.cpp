@@ -82,6 +82,10 @@ void TPDFDocument::SetOnePass(bool value) {
 }
 
 void TPDFDocument::SetVersion(TPDFVersion value) {
+  // 1.3 takes the key length down to 40 bits; while generating, that would
+  // change the key under a file already being encrypted with the other one.
+  if (value == TPDFVersion::v13 && keyLength_ != TPDFKeyLength::kl40 && generating_)
+    throw TPDFException(SCannotChangeValue);
   version_ = value;
   if (value == TPDFVersion::v13) keyLength_ = TPDFKeyLength::kl40;
 }

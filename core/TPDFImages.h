@@ -16,6 +16,10 @@ public:
   int ObjectNumber = -1;
   // "Im" followed by the image's index in the collection.
   std::string ResourceName;
+  // 8 for colour and JPEG samples, 1 for fax-coded pictures and masks.
+  int BitsPerComponent = 8;
+  // The samples are in DeviceGray.
+  bool Gray = false;
   // Takes an object number and writes the image object, once.
   virtual void Save(TPDFDocument& document) = 0;
 };

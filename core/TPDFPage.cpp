@@ -144,14 +144,22 @@ void TPDFPage::CloseCanvas() {
 void TPDFPage::GStateSave() {
   EndText();
   ++SaveDepth;
+  savedDashPatterns_.push_back(DashPattern);
   AppendLine("q");
 }
 
 void TPDFPage::GStateRestore() {
-  if (SaveDepth == 1) return;
+  // The page's base level is closed by the page writer only.
+  if (SaveDepth <= 1) return;
   EndText();
   AppendLine("Q");
   --SaveDepth;
+  // The viewer restores the dash of the enclosing level; a pattern set
+  // inside the closed level must be written again when it is wanted.
+  if (!savedDashPatterns_.empty()) {
+    DashPattern = std::move(savedDashPatterns_.back());
+    savedDashPatterns_.pop_back();
+  }
   if (SaveDepth < FontSaveDepth) FontChanged = true;
 }
 

@@ -5,6 +5,7 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include FT_TRUETYPE_IDS_H
 #include FT_ADVANCES_H
 
 #include <hb.h>
@@ -180,7 +181,7 @@ std::u16string FamilyName(FT_Face face) {
     }
   }
   std::u16string result = english ? *english : windows ? *windows : mac ? *mac : std::u16string();
-  while (!result.empty() && (result.back() == 0 || result.back() == u' ')) result.pop_back();
+  while (!result.empty() && result.back() == 0) result.pop_back();
   if (result.size() > LF_FACESIZE - 1) result.resize(LF_FACESIZE - 1);
   return result;
 }
@@ -308,6 +309,9 @@ bool TFontFace::EnsureOpen() const {
   for (std::size_t i = 0; i < map->End.size(); ++i)
     segments_.push_back({map->Start[i], map->End[i], map->Delta[i], map->RangeOffset[i]});
   glyphIds_ = std::move(map->GlyphIds);
+  ordered_ = true;
+  for (std::size_t i = 1; i < segments_.size(); ++i)
+    if (segments_[i].Start <= segments_[i - 1].End || segments_[i].End < segments_[i].Start) ordered_ = false;
   face_ = face.release();
   return true;
 }
@@ -317,9 +321,20 @@ WORD TFontFace::GlyphOfChar(char32_t c) const {
   std::lock_guard lock(mutex_);
   if (!EnsureOpen()) return 0;
   const std::size_t segCount = segments_.size();
-  for (std::size_t i = 0; i < segCount; ++i) {
+  std::size_t i = 0;
+  if (ordered_) {
+    // Segments in ascending order that do not overlap: the first one that
+    // holds the code is the one whose end is the first at or above it.
+    const auto at = std::lower_bound(segments_.begin(), segments_.end(), c,
+                                     [](const TSegment& s, char32_t code) { return s.End < code; });
+    i = static_cast<std::size_t>(at - segments_.begin());
+  }
+  for (; i < segCount; ++i) {
     const TSegment& s = segments_[i];
-    if (c < s.Start || c > s.End) continue;
+    if (c < s.Start || c > s.End) {
+      if (ordered_) return 0;
+      continue;
+    }
     if (s.RangeOffset == 0) return static_cast<WORD>((s.Delta + c) & 0xFFFF);
     // The range offset counts bytes from the segment's own entry.
     const std::size_t at = s.RangeOffset / 2 + (c - s.Start) + i;
@@ -329,6 +344,15 @@ WORD TFontFace::GlyphOfChar(char32_t c) const {
     return static_cast<WORD>((glyphIds_[entry] + s.Delta) & 0xFFFF);
   }
   return 0;
+}
+
+int TFontFace::Advance(WORD glyph) const {
+  std::lock_guard lock(mutex_);
+  if (!EnsureOpen()) return 0;
+  if (glyph >= numGlyphs_) glyph = 0;
+  FT_Fixed advance = 0;
+  if (FT_Get_Advance(face_, glyph, kUnscaled, &advance) != 0) return 0;
+  return static_cast<int>(advance);
 }
 
 TGlyphMetrics TFontFace::GlyphMetrics(WORD glyph) const {

@@ -90,7 +90,9 @@ public:
   // Glyph of a character through the Windows map that the embedders read
   // (the (3,1) subtable, else the last (3,0) one); 0 when unmapped.
   WORD GlyphOfChar(char32_t c) const;
-  // Glyph 0's metrics for a glyph the face does not have.
+  // Glyph 0's metrics for a glyph the face does not have. Advance reads
+  // only the horizontal metrics; GlyphMetrics also the outline's extent.
+  int Advance(WORD glyph) const;
   TGlyphMetrics GlyphMetrics(WORD glyph) const;
   // Length of a table (tag 0: the whole file), or GDI_ERROR when the face
   // has no such table or it does not fit in the file.
@@ -124,6 +126,7 @@ private:
   mutable std::mutex mutex_;
   mutable std::vector<TSegment> segments_;
   mutable std::vector<std::uint16_t> glyphIds_;
+  mutable bool ordered_ = false;  // segments ascending and apart: searched by halving
   mutable FT_FaceRec_* face_ = nullptr;
   mutable bool openFailed_ = false;
   mutable hb_font_t* shaping_ = nullptr;

@@ -1,0 +1,645 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/GeometryHelpers.h"
+#include "core/TPDFDocument.h"
+#include "core/TPDFImages.h"
+#include "core/TPDFPage.h"
+#include "tests/core/DocumentFixture.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/TempDir.h"
+
+namespace kelvo {
+namespace {
+
+using test::MessageOf;
+
+// A 2 by 2 RGB picture: red and green on top, blue and white below.
+class QuadrantImage : public TPDFImage {
+public:
+  QuadrantImage(std::string name, int bitsPerComponent, bool gray) {
+    ResourceName = std::move(name);
+    BitsPerComponent = bitsPerComponent;
+    Gray = gray;
+  }
+  void Save(TPDFDocument& document) override {
+    const unsigned char samples[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    document.StartObj(ObjectNumber);
+    document.Write("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                   "/BitsPerComponent 8 /Length 12");
+    document.EndDict();
+    document.StartStream();
+    document.WriteBytes(samples, sizeof samples);
+    document.Write("");
+    document.EndStream();
+    document.EndObj();
+  }
+};
+
+class PageGraphicsTest : public ::testing::Test {
+protected:
+  void TearDown() override {
+    if (doc.Generating()) doc.Abort();
+  }
+  TPDFPage& Begin(int resolution = 72) {
+    doc.SetResolution(resolution);
+    doc.SetFileName(dir.File("g.pdf"));
+    doc.BeginDoc();
+    return *doc.CurrentPage();
+  }
+  void AddImage(int bitsPerComponent = 8, bool gray = false) {
+    const auto index = doc.Images().Count();
+    doc.Images().Add(std::make_unique<QuadrantImage>("Im" + std::to_string(index), bitsPerComponent, gray));
+  }
+  // The lines appended since line Mark, each followed by "\n".
+  static std::string LinesSince(const TPDFPage& p, std::size_t mark) {
+    std::string text;
+    for (std::size_t i = mark; i < p.Content.Count(); ++i) text += p.Content[i] + "\n";
+    return text;
+  }
+
+  test::TempDir dir;
+  TPDFDocument doc;
+};
+
+using Draw = std::function<void(TPDFPage&)>;
+struct LinesCase {
+  const char* name;
+  Draw draw;
+  const char* lines;
+};
+
+// Runs each case on the same page (height 842, one device unit per point)
+// and compares the lines it appends.
+void ExpectLines(TPDFPage& p, const std::vector<LinesCase>& cases) {
+  for (const auto& c : cases) {
+    const std::size_t mark = p.Content.Count();
+    c.draw(p);
+    std::string text;
+    for (std::size_t i = mark; i < p.Content.Count(); ++i) text += p.Content[i] + "\n";
+    EXPECT_EQ(text, c.lines) << c.name;
+  }
+}
+
+TEST_F(PageGraphicsTest, OperatorLines) {
+  TPDFPage& p = Begin();
+  ExpectLines(p, {
+      {"MoveTo flips y", [](TPDFPage& q) { q.MoveTo(10, 20); }, "10 822 m\n"},
+      {"LineTo", [](TPDFPage& q) { q.LineTo(10.5, 20.25); }, "10.5 821.75 l\n"},
+      {"CurveTo", [](TPDFPage& q) { q.CurveTo(1, 2, 3, 4, 5, 6); }, "1 840 3 838 5 836 c\n"},
+      {"Rectangle from the top-left corner", [](TPDFPage& q) { q.Rectangle(10, 20, 110, 70); },
+       "10 822 100 -50 re\n"},
+      {"Rectangle with exchanged corners", [](TPDFPage& q) { q.Rectangle(110, 70, 10, 20); },
+       "10 822 100 -50 re\n"},
+      {"RawMoveTo", [](TPDFPage& q) { q.RawMoveTo(1, 2); }, "1 2 m\n"},
+      {"RawLineTo", [](TPDFPage& q) { q.RawLineTo(-1, 2.00004L); }, "-1 2 l\n"},
+      {"RawCurveTo", [](TPDFPage& q) { q.RawCurveTo(1, 2, 3, 4, 5, 6); }, "1 2 3 4 5 6 c\n"},
+      {"RawRectangle", [](TPDFPage& q) { q.RawRectangle(1, 2, 3, -4); }, "1 2 3 -4 re\n"},
+      {"Concat rounds to four decimals", [](TPDFPage& q) { q.Concat(1, 0, 0, 1, 0.123456L, -7); },
+       "1 0 0 1 0.1235 -7 cm\n"},
+      {"Translate", [](TPDFPage& q) { q.Translate(5, -2.5); }, "1 0 0 1 5 -2.5 cm\n"},
+      {"Rotate 90", [](TPDFPage& q) { q.Rotate(90); }, "0 1 -1 0 0 0 cm\n"},
+      {"Rotate 30", [](TPDFPage& q) { q.Rotate(30); }, "0.866 0.5 -0.5 0.866 0 0 cm\n"},
+      {"ClosePath", [](TPDFPage& q) { q.ClosePath(); }, "h\n"},
+      {"NewPath", [](TPDFPage& q) { q.NewPath(); }, "n\n"},
+      {"Fill", [](TPDFPage& q) { q.Fill(); }, "f\n"},
+      {"EoFill", [](TPDFPage& q) { q.EoFill(); }, "f*\n"},
+      {"FillAndStroke", [](TPDFPage& q) { q.FillAndStroke(); }, "B\n"},
+      {"EoFillAndStroke", [](TPDFPage& q) { q.EoFillAndStroke(); }, "B*\n"},
+      {"Stroke", [](TPDFPage& q) { q.Stroke(); }, "S\n"},
+      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(2.5); }, "2.5 w\n"},
+      {"SetLineWidth again writes again", [](TPDFPage& q) { q.SetLineWidth(2.5); }, "2.5 w\n"},
+      {"NoDash on a new page", [](TPDFPage& q) { q.NoDash(); }, ""},
+      {"SetDash", [](TPDFPage& q) { q.SetDash("[4 4] 0"); }, "[4 4] 0 d\n"},
+      {"SetDash with the current pattern", [](TPDFPage& q) { q.SetDash("[4 4] 0"); }, ""},
+      {"NoDash after a pattern", [](TPDFPage& q) { q.NoDash(); }, "[] 0 d\n"},
+      {"SetRGBFillColor", [](TPDFPage& q) { q.SetRGBFillColor(1, 0.5, 0.25); }, "1 0.5 0.25 rg\n"},
+      {"SetRGBFillColor again", [](TPDFPage& q) { q.SetRGBFillColor(1, 0.5, 0.25); }, "1 0.5 0.25 rg\n"},
+      {"SetRGBStrokeColor", [](TPDFPage& q) { q.SetRGBStrokeColor(0, 0, 1); }, "0 0 1 RG\n"},
+      {"Ellipse: top-left then bottom-right runs clockwise",
+       [](TPDFPage& q) { q.Ellipse(0, 0, 100, 50); },
+       "100 817 m\n"
+       "100 803.1929 77.6142 792 50 792 c\n"
+       "22.3858 792 0 803.1929 0 817 c\n"
+       "0 830.8071 22.3858 842 50 842 c\n"
+       "77.6142 842 100 830.8071 100 817 c\n"},
+      {"RoundRect", [](TPDFPage& q) { q.RoundRect(10, 20, 110, 70, 20, 10); },
+       "20 822 m\n"
+       "100 822 l\n"
+       "105.5228 822 110 819.7614 110 817 c\n"
+       "110 777 l\n"
+       "110 774.2386 105.5228 772 100 772 c\n"
+       "20 772 l\n"
+       "14.4772 772 10 774.2386 10 777 c\n"
+       "10 817 l\n"
+       "10 819.7614 14.4772 822 20 822 c\n"
+       "h\n"},
+      {"RoundRect with exchanged corners", [](TPDFPage& q) { q.RoundRect(110, 70, 10, 20, 20, 10); },
+       "20 822 m\n"
+       "100 822 l\n"
+       "105.5228 822 110 819.7614 110 817 c\n"
+       "110 777 l\n"
+       "110 774.2386 105.5228 772 100 772 c\n"
+       "20 772 l\n"
+       "14.4772 772 10 774.2386 10 777 c\n"
+       "10 817 l\n"
+       "10 819.7614 14.4772 822 20 822 c\n"
+       "h\n"},
+      {"RoundRect: corners larger than the box are limited to it",
+       [](TPDFPage& q) { q.RoundRect(0, 0, 20, 10, 100, 40); },
+       "10 842 m\n"
+       "10 842 l\n"
+       "15.5228 842 20 839.7614 20 837 c\n"
+       "20 837 l\n"
+       "20 834.2386 15.5228 832 10 832 c\n"
+       "10 832 l\n"
+       "4.4772 832 0 834.2386 0 837 c\n"
+       "0 837 l\n"
+       "0 839.7614 4.4772 842 10 842 c\n"
+       "h\n"},
+      {"RawRotatedRectangle", [](TPDFPage& q) { q.RawRotatedRectangle(10, 20, 30, 5, 90); },
+       "10 20 m\n"
+       "10 50 l\n"
+       "5 50 l\n"
+       "5 20 l\n"
+       "10 20 l\n"},
+      {"RawPie: arc, radius, radius", [](TPDFPage& q) { q.RawPie(0, 842, 100, 742, 50, 842, 100, 792); },
+       "49.9999 841.4999 m\n"
+       "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n"
+       "50 792 l\n"
+       "50 841.5 m\n"
+       "50 792 l\n"},
+  });
+}
+
+TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
+  TPDFPage& p = Begin(144);
+  ASSERT_EQ(p.Scale, 2);
+  ExpectLines(p, {
+      {"LineTo", [](TPDFPage& q) { q.LineTo(20, 40); }, "10 822 l\n"},
+      {"Rectangle", [](TPDFPage& q) { q.Rectangle(20, 40, 220, 140); }, "10 822 100 -50 re\n"},
+      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(3); }, "1.5 w\n"},
+      {"ShowImage: the bottom-left corner and the size in points",
+       [this](TPDFPage& q) {
+         AddImage();
+         q.ShowImage(0, 20, 40, 200, 100, 0);
+       },
+       "q\n"
+       "1 0 0 1 10 772 cm\n"
+       "100 0 0 50 0 0 cm\n"
+       "/Im0 Do\n"
+       "Q\n"},
+  });
+  EXPECT_EQ(p.ToDeviceX(10), 20);
+  EXPECT_EQ(p.ToDeviceY(822), 40);
+  EXPECT_EQ(p.ToPageX(20), 10);
+  EXPECT_EQ(p.ToPageY(40), 822);
+}
+
+TEST_F(PageGraphicsTest, EveryConversionLocksThePageSize) {
+  TPDFPage& p = Begin();
+  AddImage();
+  const std::vector<std::pair<const char*, Draw>> cases = {
+      {"ToPageX", [](TPDFPage& q) { q.ToPageX(1); }},
+      {"ToPageY", [](TPDFPage& q) { q.ToPageY(1); }},
+      {"ToDeviceX", [](TPDFPage& q) { q.ToDeviceX(1); }},
+      {"ToDeviceY", [](TPDFPage& q) { q.ToDeviceY(1); }},
+      {"MoveTo", [](TPDFPage& q) { q.MoveTo(1, 1); }},
+      {"Ellipse", [](TPDFPage& q) { q.Ellipse(1, 1, 5, 5); }},
+      {"ShowImage", [](TPDFPage& q) { q.ShowImage(0, 1, 1, 5, 5, 0); }},
+  };
+  for (const auto& [name, draw] : cases) {
+    p.PageInProgress = false;
+    draw(p);
+    EXPECT_TRUE(p.PageInProgress) << name;
+    EXPECT_EQ(MessageOf([&] { p.SetSize(3); }), "Page in progress") << name;
+  }
+  p.PageInProgress = false;
+  p.RawLineTo(1, 1);
+  p.SetRGBFillColor(0, 0, 0);
+  EXPECT_FALSE(p.PageInProgress) << "operators in points convert nothing";
+}
+
+TEST_F(PageGraphicsTest, OpenTextObjectIsEndedByAllButTheColours) {
+  TPDFPage& p = Begin();
+  AddImage();
+  struct Case {
+    const char* name;
+    Draw draw;
+    bool endsText;
+  };
+  const std::vector<Case> cases = {
+      {"RawMoveTo", [](TPDFPage& q) { q.RawMoveTo(1, 1); }, true},
+      {"LineTo", [](TPDFPage& q) { q.LineTo(1, 1); }, true},
+      {"Concat", [](TPDFPage& q) { q.Concat(1, 0, 0, 1, 0, 0); }, true},
+      {"Rotate", [](TPDFPage& q) { q.Rotate(10); }, true},
+      {"Ellipse", [](TPDFPage& q) { q.Ellipse(1, 1, 9, 9); }, true},
+      {"Arc", [](TPDFPage& q) { q.Arc(1, 1, 9, 9, 9, 5, 5, 1); }, true},
+      {"ClosePath", [](TPDFPage& q) { q.ClosePath(); }, true},
+      {"Fill", [](TPDFPage& q) { q.Fill(); }, true},
+      {"Clip without a path", [](TPDFPage& q) { q.Clip(); }, true},
+      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(1); }, true},
+      {"SetDash with the current pattern", [](TPDFPage& q) { q.NoDash(); }, true},
+      {"GStateSave", [](TPDFPage& q) { q.GStateSave(); }, true},
+      {"GStateRestore above the base level", [](TPDFPage& q) { q.GStateRestore(); }, true},
+      {"GStateRestore at the base level", [](TPDFPage& q) { q.GStateRestore(); }, false},
+      {"ShowImage", [](TPDFPage& q) { q.ShowImage(0, 1, 1, 5, 5, 0); }, true},
+      {"SetRGBFillColor", [](TPDFPage& q) { q.SetRGBFillColor(1, 0, 0); }, false},
+      {"SetRGBStrokeColor", [](TPDFPage& q) { q.SetRGBStrokeColor(1, 0, 0); }, false},
+  };
+  for (const auto& c : cases) {
+    const std::size_t mark = p.Content.Count();
+    p.InText = true;
+    c.draw(p);
+    const bool wroteET = p.Content.Count() > mark && p.Content[mark] == "ET";
+    EXPECT_EQ(wroteET, c.endsText) << c.name << ":\n" << LinesSince(p, mark);
+    EXPECT_EQ(p.InText, !c.endsText) << c.name;
+  }
+  p.InText = false;
+  const std::size_t mark = p.Content.Count();
+  p.InText = true;
+  p.GStateRestore();
+  EXPECT_EQ(LinesSince(p, mark), "") << "the base level is left alone, not even ET is written";
+}
+
+TEST_F(PageGraphicsTest, SavedStates) {
+  TPDFPage& p = Begin();
+  EXPECT_EQ(p.SaveDepth, 1);
+  p.GStateRestore();
+  p.GStateRestore();
+  EXPECT_EQ(p.SaveDepth, 1) << "never below the base level";
+  EXPECT_EQ(p.Content.Text(), "q\r\n");
+
+  p.GStateSave();
+  p.GStateSave();
+  EXPECT_EQ(p.SaveDepth, 3);
+  p.FontSaveDepth = 3;
+  p.FontChanged = false;
+  p.GStateRestore();
+  EXPECT_EQ(p.SaveDepth, 2);
+  EXPECT_TRUE(p.FontChanged) << "the font selected at depth 3 is gone with its level";
+  p.FontSaveDepth = 2;
+  p.FontChanged = false;
+  p.GStateRestore();
+  p.GStateRestore();
+  EXPECT_EQ(p.SaveDepth, 1);
+  EXPECT_TRUE(p.FontChanged);
+  EXPECT_EQ(p.Content.Text(), "q\r\nq\r\nq\r\nQ\r\nQ\r\n");
+}
+
+TEST_F(PageGraphicsTest, DashPatternFollowsTheRestoredLevel) {
+  TPDFPage& p = Begin();
+  ExpectLines(p, {
+      {"a pattern set inside a level",
+       [](TPDFPage& q) {
+         q.GStateSave();
+         q.SetDash("[4 4] 0");
+         q.GStateRestore();
+       },
+       "q\n[4 4] 0 d\nQ\n"},
+      {"is written again after the level is closed", [](TPDFPage& q) { q.SetDash("[4 4] 0"); }, "[4 4] 0 d\n"},
+      {"a solid line inside the level",
+       [](TPDFPage& q) {
+         q.GStateSave();
+         q.NoDash();
+         q.GStateRestore();
+       },
+       "q\n[] 0 d\nQ\n"},
+      {"the dashed pattern is back in force", [](TPDFPage& q) { q.SetDash("[4 4] 0"); }, ""},
+      {"so solid must be written again", [](TPDFPage& q) { q.NoDash(); }, "[] 0 d\n"},
+  });
+}
+
+TEST_F(PageGraphicsTest, ClipWritesWOnlyWhileAPathIsBuilt) {
+  TPDFPage& p = Begin();
+  ExpectLines(p, {
+      {"on a new page", [](TPDFPage& q) { q.Clip(); }, ""},
+      {"moves alone", [](TPDFPage& q) {
+         q.MoveTo(1, 1);
+         q.Clip();
+       }, "1 841 m\n"},
+      {"after a line", [](TPDFPage& q) {
+         q.LineTo(2, 2);
+         q.Clip();
+       }, "2 840 l\nW\n"},
+      {"after a paint operator", [](TPDFPage& q) {
+         q.Stroke();
+         q.Clip();
+       }, "S\n"},
+      {"after a rectangle", [](TPDFPage& q) {
+         q.Rectangle(0, 0, 1, 1);
+         q.Clip();
+         q.NewPath();
+       }, "0 842 1 -1 re\nW\nn\n"},
+      {"after n the path is gone", [](TPDFPage& q) { q.Clip(); }, ""},
+      {"an ellipse", [](TPDFPage& q) {
+         q.Ellipse(0, 0, 2, 2);
+         q.Clip();
+         q.Fill();
+       },
+       "2 841 m\n"
+       "2 840.4477 1.5523 840 1 840 c\n"
+       "0.4477 840 0 840.4477 0 841 c\n"
+       "0 841.5523 0.4477 842 1 842 c\n"
+       "1.5523 842 2 841.5523 2 841 c\n"
+       "W\nf\n"},
+      {"an arc by angles", [](TPDFPage& q) {
+         q.ArcByAngles(0, 0, 5, 5, 10, 10);
+         q.Clip();
+         q.EoFill();
+       },
+       "4.4696 839.8473 m\n4.4696 839.8473 l\nW\nf*\n"},
+      {"a pie", [](TPDFPage& q) {
+         q.Pie(0, 0, 3, 3, 3, 1.5, 3, 1.5);
+         q.Clip();
+         q.NewPath();
+       },
+       "2.4999 840.4999 m\n"
+       "2.4999 839.9476 2.0522 839.4999 1.4999 839.4999 c\n"
+       "0.9476 839.4999 0.4999 839.9476 0.4999 840.4999 c\n"
+       "0.4999 841.0522 0.9476 841.4999 1.4999 841.4999 c\n"
+       "2.0522 841.4999 2.4999 841.0522 2.4999 840.4999 c\n"
+       "1.5 840.5 l\n2.5 840.5 m\n1.5 840.5 l\nW\nn\n"},
+  });
+}
+
+TEST_F(PageGraphicsTest, Arcs) {
+  TPDFPage& p = Begin();
+  struct Case {
+    const char* name;
+    std::function<TRealPoint(TPDFPage&)> draw;
+    const char* lines;
+    long double x, y;  // the returned point
+  };
+  const std::vector<Case> cases = {
+      {"Arc: the upper right quarter, drawn from the end radial",
+       [](TPDFPage& q) { return q.Arc(0, 0, 100, 100, 100, 50, 50, 0); },
+       "49.9999 841.4999 m\n"
+       "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n",
+       50, 0.5L},
+      {"Arc: equal radials make the full ellipse in quarter turns",
+       [](TPDFPage& q) { return q.Arc(0, 0, 100, 100, 100, 50, 100, 50); },
+       "99.4999 791.9999 m\n"
+       "99.4999 764.6618 77.338 742.4999 49.9999 742.4999 c\n"
+       "22.6618 742.4999 0.4999 764.6618 0.4999 791.9999 c\n"
+       "0.4999 819.338 22.6618 841.4999 49.9999 841.4999 c\n"
+       "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n",
+       99.5L, 50},
+      {"ArcByAngles 0 to 100: pieces of 90 and 10 degrees",
+       [](TPDFPage& q) { return q.ArcByAngles(0, 0, 100, 100, 0, 100); },
+       "41.4043 840.7479 m\n"
+       "68.3271 845.4951 94.0007 827.5183 98.7479 800.5955 c\n"
+       "99.2483 797.7576 99.4999 794.8815 99.4999 791.9999 c\n",
+       41.4044L, 1.252L},
+      {"ArcByAngles 0 to 350: 90, 90, 90 and 80 degrees",
+       [](TPDFPage& q) { return q.ArcByAngles(0, 0, 100, 100, 0, 350); },
+       "98.7479 783.4043 m\n"
+       "94.0007 756.4815 68.3271 738.5047 41.4043 743.2519 c\n"
+       "14.4815 747.9991 -3.4953 773.6727 1.2519 800.5955 c\n"
+       "5.9991 827.5183 31.6727 845.4951 58.5955 840.7479 c\n"
+       "82.2526 836.5765 99.4999 816.0219 99.4999 791.9999 c\n",
+       98.748L, 58.5956L},
+      {"ArcByAngles 0 to 45: one piece",
+       [](TPDFPage& q) { return q.ArcByAngles(0, 0, 100, 100, 0, 45); },
+       "85.0017 827.0017 m\n"
+       "94.2847 817.7186 99.4999 805.1281 99.4999 791.9999 c\n",
+       85.0018L, 14.9982L},
+      {"ArcByAngles 0 to 90: exactly one quarter",
+       [](TPDFPage& q) { return q.ArcByAngles(0, 0, 100, 100, 0, 90); },
+       "49.9999 841.4999 m\n"
+       "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n",
+       50, 0.5L},
+      {"ArcByAngles with equal angles: a move and a line at one point",
+       [](TPDFPage& q) { return q.ArcByAngles(0, 0, 100, 100, 30, 30); },
+       "92.8683 816.75 m\n"
+       "92.8683 816.75 l\n",
+       92.8683L, 25.25L},
+      {"a box narrower than one point has the radius 0",
+       [](TPDFPage& q) { return q.Arc(0, 0, 0.5L, 100, 100, 50, 50, 0); },
+       "0.2499 791.9999 m\n"
+       "0.2499 764.6618 0.2499 742.4999 0.2499 742.4999 c\n"
+       "0.2499 742.4999 0.2499 764.6618 0.2499 791.9999 c\n"
+       "0.2499 819.338 0.2499 841.4999 0.2499 841.4999 c\n"
+       "0.2499 841.4999 0.2499 819.338 0.2499 791.9999 c\n",
+       0.25L, 50},
+  };
+  for (const auto& c : cases) {
+    const std::size_t mark = p.Content.Count();
+    const TRealPoint r = c.draw(p);
+    EXPECT_EQ(LinesSince(p, mark), c.lines) << c.name;
+    EXPECT_NEAR(static_cast<double>(r.x), static_cast<double>(c.x), 1e-4) << c.name;
+    EXPECT_NEAR(static_cast<double>(r.y), static_cast<double>(c.y), 1e-4) << c.name;
+  }
+  const std::size_t mark = p.Content.Count();
+  p.Pie(0, 0, 100, 100, 100, 50, 50, 0);
+  EXPECT_EQ(LinesSince(p, mark),
+            "49.9999 841.4999 m\n"
+            "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n"
+            "50 792 l\n"
+            "50 841.5 m\n"
+            "50 792 l\n");
+}
+
+TEST_F(PageGraphicsTest, Images) {
+  TPDFPage& p = Begin();
+  AddImage();          // Im0: colour
+  AddImage(1, false);  // Im1: one bit
+  ExpectLines(p, {
+      {"below the rotation threshold", [](TPDFPage& q) { q.ShowImage(0, 10, 20, 100, 50, 0.0005L); },
+       "q\n"
+       "1 0 0 1 10 772 cm\n"
+       "100 0 0 50 0 0 cm\n"
+       "/Im0 Do\n"
+       "Q\n"},
+      {"rotated about the bottom-left corner", [](TPDFPage& q) { q.ShowImage(1, 10, 20, 100, 50, 90); },
+       "q\n"
+       "1 0 0 1 10 772 cm\n"
+       "0 1 -1 0 0 0 cm\n"
+       "100 0 0 50 0 0 cm\n"
+       "/Im1 Do\n"
+       "Q\n"},
+      {"just above the threshold", [](TPDFPage& q) { q.ShowImage(0, 10, 20, 100, 50, 0.002L); },
+       "q\n"
+       "1 0 0 1 10 772 cm\n"
+       "1 0 0 1 0 0 cm\n"
+       "100 0 0 50 0 0 cm\n"
+       "/Im0 Do\n"
+       "Q\n"},
+  });
+  EXPECT_TRUE(p.UsesImageB);
+  EXPECT_TRUE(p.UsesImageC);
+  ASSERT_EQ(p.PageImages.size(), 2u) << "each image once";
+  EXPECT_EQ(p.PageImages[0], &doc.Images().Items(0));
+  EXPECT_EQ(p.PageImages[1], &doc.Images().Items(1));
+  EXPECT_EQ(p.SaveDepth, 1);
+
+  const std::size_t mark = p.Content.Count();
+  p.InText = true;
+  for (int index : {-1, 2}) EXPECT_EQ(MessageOf([&] { p.ShowImage(index, 0, 0, 1, 1, 0); }), "Out of range") << index;
+  EXPECT_EQ(LinesSince(p, mark), "") << "nothing is appended, not even ET";
+  EXPECT_EQ(p.PageImages.size(), 2u);
+}
+
+TEST_F(PageGraphicsTest, GrayImagesAreBlackAndWhiteProcedures) {
+  TPDFPage& p = Begin();
+  AddImage(8, true);
+  p.RawShowImage(0, 0, 0, 1, 1, 0);
+  EXPECT_TRUE(p.UsesImageB);
+  EXPECT_FALSE(p.UsesImageC);
+}
+
+// The colour of pixel (X, Y) of a binary PPM file.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelOf(const std::string& ppm, int x, int y) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  in.get();
+  const auto offset = static_cast<std::size_t>(in.tellg()) + 3 * (static_cast<std::size_t>(y) * width + x);
+  if (magic != "P6" || x >= width || y >= height || offset + 2 >= ppm.size()) return {-1, -1, -1};
+  const auto at = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(ppm[i])); };
+  return {at(offset), at(offset + 1), at(offset + 2)};
+}
+
+// One page with every operator, at 72 device units per inch so that a
+// rendering at 72 dpi has one pixel per device unit.
+void DrawEveryOperator(TPDFPage& p) {
+  p.SetRGBFillColor(1, 0, 0);  // red rectangle
+  p.Rectangle(50, 50, 150, 100);
+  p.Fill();
+  p.SetRGBFillColor(0, 1, 0);  // green ellipse
+  p.Ellipse(200, 50, 300, 150);
+  p.Fill();
+  p.SetRGBFillColor(0, 0, 1);  // blue rounded rectangle
+  p.RoundRect(350, 50, 500, 150, 40, 40);
+  p.Fill();
+
+  p.SetRGBStrokeColor(0, 0, 0);  // dashed line
+  p.SetLineWidth(4);
+  p.SetDash("[10 10] 0");
+  p.MoveTo(50, 200);
+  p.LineTo(500, 200);
+  p.Stroke();
+  p.NoDash();
+  p.MoveTo(50, 230);  // a curve
+  p.CurveTo(150, 180, 350, 280, 500, 230);
+  p.Stroke();
+
+  p.SetRGBFillColor(1, 1, 0);  // yellow pie: the upper right quarter
+  p.Pie(50, 250, 150, 350, 150, 300, 100, 250);
+  p.Fill();
+  p.SetLineWidth(6);  // the lower left quarter of a circle, by angles
+  p.ArcByAngles(200, 250, 300, 350, 180, 270);
+  p.Stroke();
+  p.Arc(200, 250, 300, 350, 250, 350, 300, 300);  // by radials: south to east
+  p.Stroke();
+
+  p.GStateSave();  // an elliptic clip around a larger magenta square
+  p.Ellipse(350, 250, 450, 350);
+  p.Clip();
+  p.NewPath();
+  p.SetRGBFillColor(1, 0, 1);
+  p.Rectangle(340, 240, 460, 360);
+  p.Fill();
+  p.GStateRestore();
+
+  p.ShowImage(0, 50, 400, 100, 50, 0);
+  p.ShowImage(0, 400, 450, 100, 50, 90);
+
+  p.SetRGBFillColor(1, 0.5, 0);  // orange bar standing up from (450, 542)
+  p.RawRotatedRectangle(450, 300, 80, 20, 90);
+  p.Fill();
+
+  p.SetRGBFillColor(0.5, 0.5, 0.5);  // gray frame: even-odd
+  p.Rectangle(50, 500, 150, 600);
+  p.Rectangle(75, 525, 125, 575);
+  p.EoFill();
+  p.SetRGBFillColor(0, 1, 1);  // cyan square with a black border
+  p.SetLineWidth(4);
+  p.Rectangle(200, 500, 300, 600);
+  p.FillAndStroke();
+  p.Rectangle(500, 500, 550, 550);  // even-odd with a border
+  p.Rectangle(510, 510, 540, 540);
+  p.EoFillAndStroke();
+  p.Translate(0, 0);
+  p.Rotate(0);
+  p.Concat(1, 0, 0, 1, 0, 0);
+  p.MoveTo(500, 700);
+  p.LineTo(550, 700);
+  p.LineTo(525, 650);
+  p.ClosePath();
+  p.Stroke();
+}
+
+TEST_F(PageGraphicsTest, PageWithEveryOperatorRendersItsShapesInPlace) {
+  test::FixedClock clock;
+  TPDFPage& p = Begin();
+  AddImage();
+  DrawEveryOperator(p);
+  doc.EndDoc();
+  const std::string pdf = dir.File("g.pdf");
+  ASSERT_TRUE(test::CheckPdf(pdf));
+
+  const auto result = test::RunCommand({"pdftoppm", "-r", "72", "-singlefile", pdf, dir.File("render")});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  const std::string ppm = test::ReadFileBytes(dir.File("render.ppm"));
+
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgb colour;
+  };
+  const Rgb white{255, 255, 255}, black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255},
+      yellow{255, 255, 0}, magenta{255, 0, 255}, orange{255, 128, 0}, gray{128, 128, 128}, cyan{0, 255, 255};
+  const Probe probes[] = {
+      {"rectangle", 100, 75, red},
+      {"below the rectangle", 100, 110, white},
+      {"ellipse centre", 250, 100, green},
+      {"outside the ellipse, inside its box", 205, 55, white},
+      {"rounded rectangle", 425, 100, blue},
+      {"rounded corner cut off", 352, 52, white},
+      {"rounded rectangle near its edge", 360, 100, blue},
+      {"first dash", 55, 200, black},
+      {"first gap", 65, 200, white},
+      {"pie: upper right quarter", 120, 280, yellow},
+      {"pie: lower left quarter", 80, 320, white},
+      {"arc by angles at 225 degrees", 215, 335, black},
+      {"arc by angles: nothing at 45 degrees", 285, 265, white},
+      {"arc by radials at 315 degrees", 285, 335, black},
+      {"no arc at 135 degrees", 215, 265, white},
+      {"elliptic clip: inside", 400, 300, magenta},
+      {"elliptic clip: corner of the square", 352, 252, white},
+      {"image, top left", 75, 412, red},
+      {"image, top right", 125, 412, green},
+      {"image, bottom left", 75, 437, blue},
+      {"image, bottom right", 125, 437, white},
+      {"rotated image: its top left", 362, 475, red},
+      {"rotated image: its top right", 362, 425, green},
+      {"rotated image: its bottom left", 387, 475, blue},
+      {"rotated bar", 440, 500, orange},
+      {"beside the rotated bar", 460, 500, white},
+      {"even-odd frame", 60, 510, gray},
+      {"even-odd hole", 100, 550, white},
+      {"filled and stroked: fill", 250, 550, cyan},
+      {"filled and stroked: border", 200, 550, black},
+  };
+  for (const auto& probe : probes) {
+    const Rgb got = PixelOf(ppm, probe.x, probe.y);
+    EXPECT_NEAR(got.r, probe.colour.r, 8) << probe.what;
+    EXPECT_NEAR(got.g, probe.colour.g, 8) << probe.what;
+    EXPECT_NEAR(got.b, probe.colour.b, 8) << probe.what;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo

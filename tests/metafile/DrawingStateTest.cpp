@@ -1,0 +1,498 @@
+// The drawing-state mirror: pens, brushes, fonts and palette colours as
+// they reach the page, the alignment rule, world transforms with and
+// without the shadow context's help, and save and restore.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "metafile/TEMWParser.h"
+#include "platform/GdiObjects.h"
+#include "tests/metafile/TranslatorFixture.h"
+
+namespace kelvo {
+namespace {
+
+using test::Bytes;
+using test::EmfBuilder;
+using test::FontSpec;
+using test::Lines;
+using test::RecordBytes;
+using test::TranslatorTest;
+using test::Xform;
+
+TEST_F(TranslatorTest, BlackPenAfterTheNullPenStrokesAgain) {
+  const Lines lines = Translate(EmfBuilder().SelectStockObject(NULL_PEN).SelectStockObject(BLACK_PEN));
+  // One logical unit wide, times the factor 0.75; the page has no dash to
+  // drop.
+  EXPECT_EQ(lines, (Lines{"0 0 0 RG", "0.75 w"}));
+  EXPECT_EQ(parser().PenStyle, PS_SOLID);
+  EXPECT_EQ(parser().PenWidth, 1);
+}
+
+TEST_F(TranslatorTest, NullPenWritesNothing) {
+  EXPECT_TRUE(Translate(EmfBuilder().SelectStockObject(NULL_PEN)).empty());
+  EXPECT_EQ(parser().PenStyle, PS_NULL);
+}
+
+TEST_F(TranslatorTest, WhitePenAfterADashedOneDropsTheDash) {
+  const Lines lines = Translate(
+      EmfBuilder().Handles(2).CreatePen(1, PS_DOT, 2, 0).SelectObject(1).SelectStockObject(WHITE_PEN));
+  EXPECT_EQ(lines, (Lines{"[1 1] 0 d", "1.5 w", "1 1 1 RG", "[] 0 d", "0.75 w"}));
+}
+
+TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
+  struct TCase {
+    DWORD Style;
+    Lines Expected;
+  };
+  const TCase cases[] = {
+      {PS_SOLID, {"0.75 w"}},
+      {PS_DASH, {"[4 4] 0 d", "0.75 w"}},
+      {PS_DOT, {"[1 1] 0 d", "0.75 w"}},
+      {PS_DASHDOT, {"[4 1 1 1] 0 d", "0.75 w"}},
+      {PS_DASHDOTDOT, {"[4 1 1 1 1 1] 0 d", "0.75 w"}},
+      {PS_NULL, {"0.75 w"}},
+      {PS_INSIDEFRAME, {"0.75 w"}},  // a solid pen: the page has no dash to drop
+      {PS_USERSTYLE, {"0.75 w"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Style);
+    page().DashPattern = "[] 0";  // as on a page where no dash was written
+    EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreatePen(1, c.Style, 1, 0).SelectObject(1)), c.Expected);
+    EXPECT_EQ(parser().PenStyle, c.Style);
+  }
+}
+
+TEST_F(TranslatorTest, ASecondPenOfTheSameStyleSetsNoPattern) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(3)
+                                    .CreatePen(1, PS_SOLID, 1, 0)
+                                    .SelectObject(1)
+                                    .CreatePen(2, PS_DASH, 1, RGB(255, 0, 0))
+                                    .SelectObject(2)
+                                    .CreatePen(1, PS_DASH, 1, RGB(0, 0, 255))
+                                    .SelectObject(1));
+  EXPECT_EQ(lines, (Lines{"0.75 w", "1 0 0 RG", "[4 4] 0 d", "0 0 1 RG"}));
+}
+
+TEST_F(TranslatorTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(3)
+                                    .CreatePen(1, PS_SOLID, 0, 0)
+                                    .CreatePen(2, PS_SOLID, 3, 0)
+                                    .SelectObject(2)
+                                    .SelectObject(1)
+                                    .SelectObject(1)
+                                    .SelectObject(2)
+                                    .SelectObject(2));
+  // A width of 0 stands for one pixel, which never equals the pen's own
+  // width of 0; a wide pen is written only when it changes.
+  EXPECT_EQ(lines, (Lines{"2.25 w", "0.75 w", "0.75 w", "2.25 w"}));
+}
+
+TEST_F(TranslatorTest, PenWidthFollowsTheMapModeAndWorldScale) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(2)
+                                    .SetMapMode(MM_ANISOTROPIC)
+                                    .SetWindowExt(100, 100)
+                                    .SetViewportExt(200, -200)
+                                    .SetWorldTransform(Xform(1.5f, 0, 0, 1, 0, 0))
+                                    .CreatePen(1, PS_SOLID, 4, 0)
+                                    .SelectObject(1));
+  // 2 * 4 * 1.5 pixels, times the factor.
+  EXPECT_EQ(lines, (Lines{"9 w"}));
+}
+
+TEST_F(TranslatorTest, MirroringKeepsLineWidthsPositive) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(2)
+                                    .SetWorldTransform(Xform(-1, 0, 0, 1, 100, 0))
+                                    .CreatePen(1, PS_SOLID, 2, 0)
+                                    .SelectObject(1)
+                                    .SelectStockObject(BLACK_PEN));
+  EXPECT_EQ(lines, (Lines{"1.5 w", "0 0 0 RG", "0.75 w"}));
+  EXPECT_EQ(parser().PenWidth, 1);
+}
+
+TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
+  constexpr DWORD kGeometric = 0x00010000;
+  constexpr DWORD kEndCapFlat = 0x00000200;
+  constexpr DWORD kJoinMiter = 0x00002000;
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(2)
+                                    .ExtCreatePen(1, kGeometric | kEndCapFlat | kJoinMiter | PS_DOT, 8, RGB(0, 255, 0))
+                                    .SelectObject(1));
+  EXPECT_EQ(lines, (Lines{"0 1 0 RG", "[1 1] 0 d", "6 w"}));
+  EXPECT_EQ(parser().PenStyle, PS_DOT);
+}
+
+TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(3)
+                                    .CreateBrush(1, BS_SOLID, PALETTEINDEX(2))
+                                    .SelectObject(1)
+                                    .CreatePen(2, PS_SOLID, 1, PALETTEINDEX(9))
+                                    .SelectObject(2));
+  EXPECT_EQ(lines, (Lines{"0 0.502 0 rg", "0.651 0.7922 0.9412 RG", "0.75 w"}));
+  EXPECT_EQ(parser().BrushColor, RGB(0, 128, 0));
+  EXPECT_EQ(parser().PenColor, RGB(166, 202, 240));
+}
+
+TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
+  struct TCase {
+    COLORREF Colour;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {0x01000014, "0.0784 0 0 rg"},  // index 20: past the static colours
+      {0x01000100, "0 0.0039 0 rg"},  // middle bytes set
+      {0x020000FF, "1 0 0 rg"},       // another high byte
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreateBrush(1, BS_SOLID, c.Colour).SelectObject(1)),
+              (Lines{c.Line}));
+    EXPECT_EQ(parser().BrushColor, c.Colour);
+  }
+}
+
+TEST_F(TranslatorTest, PaletteIndexTextColourIsResolvedToo) {
+  Translate(EmfBuilder());
+  parser().SetTextMode(true);
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {PALETTEINDEX(13)})), (Lines{"1 0 0 rg"}));
+  EXPECT_EQ(parser().TextColor, RGB(255, 0, 0));
+}
+
+TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
+  struct TCase {
+    DWORD Index;
+    const char* Line;
+    bool Hollow;
+  };
+  const TCase cases[] = {
+      {WHITE_BRUSH, "1 1 1 rg", false},          {LTGRAY_BRUSH, "0.6667 0.6667 0.6667 rg", false},
+      {GRAY_BRUSH, "0.502 0.502 0.502 rg", false}, {DKGRAY_BRUSH, "0.4 0.4 0.4 rg", false},
+      {NULL_BRUSH, "1 1 1 rg", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Index);
+    EXPECT_EQ(Translate(EmfBuilder().SelectStockObject(c.Index)), (Lines{c.Line}));
+    EXPECT_EQ(parser().BrushHollow, c.Hollow);
+  }
+  // Black is the page's fill colour already.
+  EXPECT_TRUE(Translate(EmfBuilder().SelectStockObject(BLACK_BRUSH)).empty());
+}
+
+TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(4)
+                                    .CreateBrush(1, BS_NULL, RGB(255, 0, 0))
+                                    .SelectObject(1)
+                                    .CreateBrush(2, BS_HATCHED, RGB(0, 0, 255), 3)
+                                    .SelectObject(2)
+                                    .CreateBrush(3, BS_PATTERN, RGB(0, 255, 0))
+                                    .SelectObject(3));
+  // A hatched brush fills like a solid one; a pattern brush cannot be made
+  // and its selection changes nothing.
+  EXPECT_EQ(lines, (Lines{"1 0 0 rg", "0 0 1 rg"}));
+  EXPECT_FALSE(parser().BrushHollow);
+  EXPECT_EQ(parser().BrushColor, RGB(0, 0, 255));
+}
+
+TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
+  Translate(EmfBuilder());
+  TEMWParser& p = parser();
+  LOGFONTA base;
+  base.lfHeight = -13;
+  base.lfWeight = FW_NORMAL;
+  std::memcpy(base.lfFaceName, "Arial", 5);
+
+  struct TCase {
+    const char* Name;
+    void (*Change)(LOGFONTA&);
+    bool TakenOver;
+    bool Dirty;
+  };
+  const TCase cases[] = {
+      {"same", [](LOGFONTA&) {}, false, false},
+      {"escapement", [](LOGFONTA& f) { f.lfEscapement = 900; }, true, false},
+      {"orientation", [](LOGFONTA& f) { f.lfOrientation = 900; }, true, false},
+      {"width", [](LOGFONTA& f) { f.lfWidth = 7; }, false, false},
+      {"quality", [](LOGFONTA& f) { f.lfQuality = 5; }, false, false},
+      {"pitch", [](LOGFONTA& f) { f.lfPitchAndFamily = 0x31; }, false, false},
+      {"height", [](LOGFONTA& f) { f.lfHeight = -20; }, true, true},
+      {"weight", [](LOGFONTA& f) { f.lfWeight = FW_BOLD; }, true, true},
+      {"italic", [](LOGFONTA& f) { f.lfItalic = 1; }, true, true},
+      {"underline", [](LOGFONTA& f) { f.lfUnderline = 1; }, true, true},
+      {"strike-out", [](LOGFONTA& f) { f.lfStrikeOut = 1; }, true, true},
+      {"charset", [](LOGFONTA& f) { f.lfCharSet = 204; }, true, true},
+      {"face case", [](LOGFONTA& f) { f.lfFaceName[0] = 'a'; }, true, true},
+      {"bytes after the face", [](LOGFONTA& f) { f.lfFaceName[20] = 'x'; }, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    p.LogFont = base;
+    p.StateDirty = false;
+    LOGFONTA font = base;
+    c.Change(font);
+    p.TakeFont(font);
+    EXPECT_EQ(std::memcmp(&p.LogFont, &font, sizeof font) == 0, c.TakenOver || c.Name == std::string("same"));
+    EXPECT_EQ(p.StateDirty, c.Dirty);
+  }
+}
+
+TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
+  FontSpec spec;
+  spec.face = u"Times New Roman";
+  spec.height = -24;
+  spec.weight = FW_BOLD;
+  spec.italic = 1;
+  spec.charSet = 0;
+  Translate(EmfBuilder().Handles(2).CreateFont(1, spec).SelectObject(1));
+  const LOGFONTA& font = parser().LogFont;
+  EXPECT_STREQ(font.lfFaceName, "Times New Roman");
+  EXPECT_EQ(font.lfHeight, -24);
+  EXPECT_EQ(font.lfWeight, FW_BOLD);
+  EXPECT_EQ(font.lfItalic, 1);
+  EXPECT_TRUE(parser().StateDirty);
+}
+
+TEST_F(TranslatorTest, StockFontsAreShownInArial) {
+  FontSpec spec;
+  spec.face = u"Courier New";
+  spec.height = -30;
+  for (DWORD index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT}) {
+    SCOPED_TRACE(index);
+    Translate(EmfBuilder().Handles(2).CreateFont(1, spec).SelectObject(1).SelectStockObject(index));
+    const char arial[LF_FACESIZE] = "Arial";
+    EXPECT_EQ(std::memcmp(parser().LogFont.lfFaceName, arial, LF_FACESIZE), 0);
+    EXPECT_EQ(parser().LogFont.lfHeight, -30);
+  }
+  // DEVICE_DEFAULT_FONT and DEFAULT_GUI_FONT only reach the context.
+  Translate(EmfBuilder().Handles(2).CreateFont(1, spec).SelectObject(1).SelectStockObject(DEFAULT_GUI_FONT));
+  EXPECT_STREQ(parser().LogFont.lfFaceName, "Courier New");
+  EXPECT_EQ(GetCurrentObject(parser().ShadowDC, OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
+}
+
+TEST_F(TranslatorTest, AlignmentRule) {
+  struct TCase {
+    DWORD Align;
+    BYTE Horizontal;
+    BYTE Vertical;
+    bool UpdateCP;
+  };
+  // Each case starts from right and bottom alignment.
+  const TCase cases[] = {
+      {TA_CENTER | TA_BASELINE, 1, 1, false},
+      {TA_UPDATECP, 0, 0, true},
+      {TA_RIGHT | TA_BOTTOM | TA_UPDATECP, 2, 2, true},
+      {4, 2, 0, false},   // horizontal bits 4: unchanged
+      {16, 0, 2, false},  // vertical bits 16: unchanged
+      {TA_RTLREADING | TA_CENTER, 1, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Align);
+    Translate(EmfBuilder().SetTextAlign(TA_RIGHT | TA_BOTTOM).SetTextAlign(c.Align));
+    EXPECT_EQ(parser().HorizontalAlign, c.Horizontal);
+    EXPECT_EQ(parser().VerticalAlign, c.Vertical);
+    EXPECT_EQ(parser().UpdateCP, c.UpdateCP);
+    EXPECT_EQ(GetTextAlign(parser().ShadowDC), c.Align);
+  }
+}
+
+TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
+  Translate(EmfBuilder()
+                .SetBkMode(TRANSPARENT)
+                .SetPolyFillMode(WINDING)
+                .SetStretchBltMode(HALFTONE)
+                .SetBkColor(RGB(1, 2, 3))
+                .SetTextColor(RGB(4, 5, 6))
+                .SetArcDirection(AD_CLOCKWISE)
+                .SetMapMode(MM_ISOTROPIC));
+  TEMWParser& p = parser();
+  EXPECT_FALSE(p.OpaqueBackground);
+  EXPECT_FALSE(p.AlternateFill);
+  EXPECT_FALSE(p.ArcCounterClockwise);
+  EXPECT_EQ(p.BackgroundColor, RGB(1, 2, 3));
+  EXPECT_EQ(p.TextColor, RGB(4, 5, 6));
+  EXPECT_EQ(p.MapMode, MM_ISOTROPIC);
+  EXPECT_EQ(GetBkMode(p.ShadowDC), TRANSPARENT);
+  EXPECT_EQ(GetPolyFillMode(p.ShadowDC), WINDING);
+  EXPECT_EQ(GetStretchBltMode(p.ShadowDC), HALFTONE);
+  EXPECT_EQ(GetBkColor(p.ShadowDC), RGB(1, 2, 3));
+  EXPECT_EQ(GetTextColor(p.ShadowDC), RGB(4, 5, 6));
+  EXPECT_EQ(GetMapMode(p.ShadowDC), MM_ISOTROPIC);
+  // Outside text mode a text colour writes nothing.
+  EXPECT_TRUE(page().Content.Lines().empty());
+}
+
+// EMR_SAVEDC, a scaling EMR_SETWORLDTRANSFORM, EMR_RESTOREDC(-1).
+TEST_F(TranslatorTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
+  for (bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps);
+    if (!keeps) RefuseWorldTransforms();
+    Translate(EmfBuilder()
+                  .SetWorldTransform(Xform(2, 0, 0, 2, 4, 4))
+                  .SaveDC()
+                  .SetWorldTransform(Xform(5, 0, 0, 7, 8, 8))
+                  .RestoreDC(-1));
+    EXPECT_EQ(parser().DCKeepsTransform, keeps);
+    EXPECT_EQ(parser().WorldScaleX, 2);
+    EXPECT_EQ(parser().WorldScaleY, 2);
+    EXPECT_EQ(parser().WorldOffsetX, 3);
+    EXPECT_EQ(parser().WorldOffsetY, 3);
+    EXPECT_EQ(parser().TransformDepth, 0);
+  }
+}
+
+TEST_F(TranslatorTest, OwnTransformStackOnRestore) {
+  RefuseWorldTransforms();
+  struct TCase {
+    LONG Relative;
+    float ScaleAfter;
+    int DepthAfter;
+  };
+  // Transforms 2 and 3 are saved by the two saves; 4 is current.
+  const TCase cases[] = {
+      {-1, 3, 1}, {-2, 2, 0}, {-3, 4, 0}, {1, 2, 0}, {2, 3, 1}, {3, 4, 2}, {0, 4, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Relative);
+    Translate(EmfBuilder()
+                  .SetWorldTransform(Xform(2, 0, 0, 2, 0, 0))
+                  .SaveDC()
+                  .SetWorldTransform(Xform(3, 0, 0, 3, 0, 0))
+                  .SaveDC()
+                  .SetWorldTransform(Xform(4, 0, 0, 4, 0, 0))
+                  .RestoreDC(c.Relative));
+    EXPECT_EQ(parser().WorldScaleX, c.ScaleAfter);
+    EXPECT_EQ(parser().Transform.eM11, c.ScaleAfter);
+    EXPECT_EQ(parser().TransformDepth, c.DepthAfter);
+  }
+}
+
+TEST_F(TranslatorTest, LeftMultiplyOnAKeptRotation) {
+  for (bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps);
+    if (!keeps) RefuseWorldTransforms();
+    Translate(EmfBuilder()
+                  .SetWorldTransform(Xform(0, 1, -1, 0, 0, 0))
+                  .ModifyWorldTransform(Xform(1, 0, 0, 1, 10, 20), MWT_LEFTMULTIPLY));
+    XFORM world = parser().Transform;
+    if (keeps) GetWorldTransform(parser().ShadowDC, world);
+    EXPECT_EQ(world.eDx, -20);
+    EXPECT_EQ(world.eDy, 10);
+    EXPECT_EQ(parser().WorldOffsetX, -15);
+    EXPECT_EQ(parser().WorldOffsetY, 7.5L);
+    EXPECT_EQ(parser().WorldScaleX, 0);
+  }
+}
+
+TEST_F(TranslatorTest, ModifyWorldTransformModesWithoutTheContext) {
+  RefuseWorldTransforms();
+  struct TCase {
+    DWORD Mode;
+    float Dx;
+  };
+  // Current: translation by 5; the record: scale 2 with translation 1.
+  const TCase cases[] = {{MWT_IDENTITY, 0}, {MWT_LEFTMULTIPLY, 6}, {MWT_RIGHTMULTIPLY, 11}, {MWT_SET, 1}, {9, 5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    Translate(EmfBuilder()
+                  .SetWorldTransform(Xform(1, 0, 0, 1, 5, 0))
+                  .ModifyWorldTransform(Xform(2, 0, 0, 2, 1, 0), c.Mode));
+    EXPECT_EQ(parser().Transform.eDx, c.Dx);
+  }
+}
+
+TEST_F(TranslatorTest, MultiplyTransformAppliesAFirst) {
+  XFORM r;
+  ASSERT_TRUE(MultiplyTransform(Xform(1, 0, 0, 1, 10, 20), Xform(0, 1, -1, 0, 0, 0), r));
+  EXPECT_EQ(r.eM11, 0);
+  EXPECT_EQ(r.eM12, 1);
+  EXPECT_EQ(r.eM21, -1);
+  EXPECT_EQ(r.eM22, 0);
+  EXPECT_EQ(r.eDx, -20);
+  EXPECT_EQ(r.eDy, 10);
+  XFORM kept = r;
+  EXPECT_FALSE(MultiplyTransform(Xform(3e38f, 0, 0, 1, 0, 0), Xform(3e38f, 0, 0, 1, 0, 0), kept));
+  EXPECT_EQ(kept.eDx, -20);
+}
+
+TEST_F(TranslatorTest, RestoreReadsTheStateBack) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(3)
+                                    .SelectStockObject(LTGRAY_BRUSH)
+                                    .SetTextAlign(TA_CENTER)
+                                    .SaveDC()
+                                    .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                    .SelectObject(1)
+                                    .CreatePen(2, PS_DASH, 2, RGB(0, 0, 255))
+                                    .SelectObject(2)
+                                    .SetMapMode(MM_ANISOTROPIC)
+                                    .SetWindowExt(10, 10)
+                                    .SetViewportOrg(3, 4)
+                                    .SetBkMode(TRANSPARENT)
+                                    .SetTextAlign(TA_BOTTOM)
+                                    .RestoreDC(-1));
+  // The grey of the stock brush comes back as it was selected.
+  EXPECT_EQ(lines, (Lines{"0.6667 0.6667 0.6667 rg", "1 0 0 rg", "0 0 1 RG", "[4 4] 0 d", "1.5 w",
+                          "0 0 0 RG", "[] 0 d", "0.75 w", "0.6667 0.6667 0.6667 rg"}));
+  TEMWParser& p = parser();
+  EXPECT_EQ(p.MapMode, MM_TEXT);
+  EXPECT_EQ(p.WindowExtX, 1);
+  EXPECT_EQ(p.ViewportOrgX, 0);
+  EXPECT_TRUE(p.OpaqueBackground);
+  EXPECT_EQ(p.HorizontalAlign, 1);
+  EXPECT_EQ(p.VerticalAlign, 0);
+  EXPECT_EQ(p.BrushColor, RGB(170, 170, 170));
+}
+
+TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(2)
+                                    .CreatePen(1, PS_SOLID, 2, RGB(255, 0, 0))
+                                    .SelectObject(1)
+                                    .SaveDC()
+                                    .SelectStockObject(BLACK_PEN)
+                                    .DeleteObject(1)
+                                    .RestoreDC(-1));
+  // The restore also brings back the white brush of the fresh context.
+  EXPECT_EQ(lines, (Lines{"1 0 0 RG", "1.5 w", "0 0 0 RG", "0.75 w", "1 0 0 RG", "1.5 w", "1 1 1 rg"}));
+}
+
+TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
+  Translate(EmfBuilder());
+  page().GStateSave();
+  parser().ClipActive = true;
+  parser().StateDirty = false;
+  parser().SetTextMode(true);
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q"}));
+  EXPECT_FALSE(parser().ClipActive);
+  EXPECT_TRUE(parser().StateDirty);
+  EXPECT_TRUE(parser().TextMode) << "a restore keeps text mode";
+}
+
+TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
+  Translate(EmfBuilder());
+  parser().SetTextMode(true);
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {RGB(0, 0, 255)})), (Lines{"0 0 1 rg"}));
+  Dispatch(RecordBytes(EMR_SAVEDC, {}));
+  Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {RGB(0, 255, 0)}));
+  Dispatch(RecordBytes(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | GRAY_BRUSH}));
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"0 0 1 rg"}));
+  // Leaving text mode writes the restored white brush.
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_GDICOMMENT, {0})), (Lines{"1 1 1 rg"}));
+}
+
+TEST_F(TranslatorTest, SavesBeyondTheContextLimitAreNotMirrored) {
+  RefuseWorldTransforms();
+  Translate(EmfBuilder());
+  const Bytes save = RecordBytes(EMR_SAVEDC, {});
+  for (std::size_t i = 0; i < kMaxSaveDepth + 10; ++i) parser().DispatchRecord(TEmfRecord(save));
+  EXPECT_EQ(parser().TransformDepth, static_cast<int>(kMaxSaveDepth));
+  EXPECT_EQ(parser().ShadowDC->SavedStates.size(), kMaxSaveDepth);
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,97 @@
+#pragma once
+// A document with an open page for translator tests: translate a metafile
+// made with the builder and look at the lines it wrote and at the mirror.
+// The document keeps its default resolution of 72 units per inch over the
+// 96 dots per inch of the screen, so FactorX = FactorY = 0.75 and the
+// page's Scale is 1.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/TPDFDocument.h"
+#include "core/TPDFPage.h"
+#include "metafile/TEMWParser.h"
+#include "platform/EmfRecord.h"
+#include "platform/TMetafile.h"
+#include "tests/support/EmfBuilder.h"
+#include "tests/support/TempDir.h"
+
+namespace kelvo::test {
+
+using Lines = std::vector<std::string>;
+
+// One record's bytes: type, size, then 32-bit fields.
+inline Bytes RecordBytes(DWORD type, std::initializer_list<std::uint32_t> fields) {
+  Bytes bytes;
+  auto put = [&bytes](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put(type);
+  put(static_cast<std::uint32_t>(8 + 4 * fields.size()));
+  for (std::uint32_t v : fields) put(v);
+  return bytes;
+}
+
+inline XFORM Xform(float m11, float m12, float m21, float m22, float dx, float dy) {
+  XFORM x;
+  x.eM11 = m11;
+  x.eM12 = m12;
+  x.eM21 = m21;
+  x.eM22 = m22;
+  x.eDx = dx;
+  x.eDy = dy;
+  return x;
+}
+
+class TranslatorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    doc.SetFileName(dir.File("t.pdf"));
+    doc.BeginDoc();
+  }
+  void TearDown() override {
+    parser_.reset();
+    if (doc.Generating()) doc.Abort();
+  }
+
+  TPDFPage& page() { return *doc.CurrentPage(); }
+
+  // Translates the metafile on an emptied page and returns the lines
+  // written. The translator stays available as parser() for a look at the
+  // mirror, and for dispatching more records.
+  Lines Translate(const EmfBuilder& builder) {
+    metafile_ = std::make_unique<TMetafile>(builder.Load());
+    page().Content.Clear();
+    parser_ = std::make_unique<TEMWParser>(page());
+    parser_->LoadMetafile(*metafile_);
+    parser_->Execute();
+    return page().Content.Lines();
+  }
+
+  TEMWParser& parser() { return *parser_; }
+
+  // Lines written by one more record after the translation.
+  Lines Dispatch(const Bytes& record) {
+    page().Content.Clear();
+    parser_->DispatchRecord(TEmfRecord(record));
+    return page().Content.Lines();
+  }
+
+  // Makes the reference device (and so the shadow context) refuse world
+  // transforms.
+  void RefuseWorldTransforms() { doc.ReferenceDC()->WorldTransforms = false; }
+
+  TempDir dir;
+  TPDFDocument doc;
+
+private:
+  std::unique_ptr<TMetafile> metafile_;
+  std::unique_ptr<TEMWParser> parser_;
+};
+
+}  // namespace kelvo::test
