@@ -115,6 +115,9 @@ constexpr TKindEntry kKinds[] = {
     {EMR_POLYPOLYLINE, TKind::Bounded},
     {EMR_POLYPOLYGON, TKind::Bounded},
     {EMR_POLYDRAW, TKind::Bounded},
+    {EMR_FILLPATH, TKind::Bounded},
+    {EMR_STROKEANDFILLPATH, TKind::Bounded},
+    {EMR_STROKEPATH, TKind::Bounded},
     {EMR_BITBLT, TKind::Bounded},
     {EMR_STRETCHBLT, TKind::Bounded},
     {EMR_MASKBLT, TKind::Bounded},
@@ -195,6 +198,7 @@ public:
     // A restore brings back a mapping of its own; anything else is drawn
     // (or changes state) under the mapping now in force.
     if (kind != TKind::RestoreDC) Flush();
+    TrackPath(r.Type());
     switch (kind) {
       case TKind::SaveDC: SaveDC(r); break;
       case TKind::RestoreDC: RestoreDC(r); break;
@@ -220,10 +224,7 @@ public:
   }
 
 private:
-  void Copy(const TEmfRecord& r) {
-    TrackPath(r.Type());
-    out_.AppendRecord(r.Bytes());
-  }
+  void Copy(const TEmfRecord& r) { out_.AppendRecord(r.Bytes()); }
 
   void TrackPath(DWORD type) {
     if (type == EMR_BEGINPATH) pathOpen_ = true;

@@ -66,8 +66,11 @@ TPixelSize EnhancedSize(const ENHMETAHEADER& h) {
   if (FrameInPixels(h, r)) {
     const long double fw = static_cast<long double>(h.rclFrame.right) - h.rclFrame.left;
     const long double fh = static_cast<long double>(h.rclFrame.bottom) - h.rclFrame.top;
-    return {RoundHalfAway(fw * h.szlDevice.cx / (h.szlMillimeters.cx * 100.0L)),
-            RoundHalfAway(fh * h.szlDevice.cy / (h.szlMillimeters.cy * 100.0L))};
+    // The picture's physical size on the screen. Taken in pixels of the
+    // device it was made for, a picture made for a 600 or 1200 dpi printer
+    // would come out six to twelve times too large and mostly off the page.
+    constexpr long double kPixelsPerHundredthMm = kScreenPixelsPerInch / 2540.0L;
+    return {RoundHalfAway(fw * kPixelsPerHundredthMm), RoundHalfAway(fh * kPixelsPerHundredthMm)};
   }
   if (BoundsInPixels(h, r)) {
     return {static_cast<int>(r.Right - r.Left) + 1, static_cast<int>(r.Bottom - r.Top) + 1};

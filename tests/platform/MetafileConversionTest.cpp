@@ -277,14 +277,11 @@ TEST(MetafileConversionTest, PlaceableAndEnhancedMetafileRecordTheSameDrawing) {
                                     76u, 0u, RECTL{0, 0, -1, -1}, 0u, std::string("Hi"))
                             .Load();
   const TMetafile fromWmf = LoadBytes(wmf);
-  // The class library sizes a placeable metafile at the screen's
-  // resolution and an enhanced one in its own device's pixels; the EMF is
-  // drawn at the placeable one's size so that the placements agree.
+  // Both are sized by their physical size at the screen's resolution.
   EXPECT_EQ(fromWmf.Width(), 96);
   EXPECT_EQ(fromWmf.Height(), 48);
-  EXPECT_EQ(emf.Width(), 1000);
-  emf.SetWidth(fromWmf.Width());
-  emf.SetHeight(fromWmf.Height());
+  EXPECT_EQ(emf.Width(), 96);
+  EXPECT_EQ(emf.Height(), 48);
   auto record = [](const TMetafile& source) {
     TMetafile page;
     page.SetWidth(794);

@@ -206,8 +206,9 @@ TEST(MetafileRecordingTest, EveryMapModeLandsWhereWindowsDrawsIt) {
 TEST(MetafileRecordingTest, PlacementStretchesTheFrameOntoTheReportedSize) {
   // Frame 1000 pixels wide, reported width 1000: the frame's right edge
   // lands on pixel 999, edges included.
-  const TMetafile source = SimpleDevice().SetMapMode(MM_LOMETRIC).Rectangle({0, 0, 1000, -1000}).Load();
-  EXPECT_EQ(source.Width(), 1000);
+  TMetafile source = SimpleDevice().SetMapMode(MM_LOMETRIC).Rectangle({0, 0, 1000, -1000}).Load();
+  source.SetWidth(1000);
+  source.SetHeight(1000);
   const XFORM x = LastTransform(RecordPage({&source}));
   EXPECT_FLOAT_EQ(x.eM11, 0.999f);
   EXPECT_FLOAT_EQ(x.eM22, -0.999f);
@@ -225,11 +226,10 @@ TEST(MetafileRecordingTest, FrameOffsetMovesTheDrawingToThePageCorner) {
   EXPECT_EQ(Apply(x, 100, 200).y, 0);
 }
 
-// A metafile made for a 600 dpi printer reports its size in that printer's
-// pixels, and its frame is stretched onto that size on the page: its metric
-// units follow the printer's resolution, one printer pixel per recording
-// pixel.
-TEST(MetafileRecordingTest, MetafileMadeFor600DpiIsScaledByItsOwnDevice) {
+// A metafile made for a 600 dpi printer is drawn at its physical size: its
+// frame, one inch by half an inch, becomes 96 by 48 screen pixels, and its
+// metric units follow the printer's resolution inside that frame.
+TEST(MetafileRecordingTest, MetafileMadeFor600DpiIsDrawnAtItsPhysicalSize) {
   const TMetafile source = EmfBuilder()
                                .Device({6000, 6000}, {254, 254})
                                .Frame({0, 0, 2540, 1270})  // one inch by half an inch
@@ -237,18 +237,18 @@ TEST(MetafileRecordingTest, MetafileMadeFor600DpiIsScaledByItsOwnDevice) {
                                .SetMapMode(MM_LOMETRIC)
                                .Rectangle({0, 0, 254, -127})  // the frame, in 0.1 mm
                                .Load();
-  EXPECT_EQ(source.Width(), 600);
-  EXPECT_EQ(source.Height(), 300);
+  EXPECT_EQ(source.Width(), 96);
+  EXPECT_EQ(source.Height(), 48);
   const TMetafile page = RecordPage({&source});
   const XFORM x = LastTransform(page);
-  EXPECT_NEAR(x.eM11, 6000.0 / 2540 * 599 / 600, 1e-5);
-  EXPECT_NEAR(x.eM22, -6000.0 / 2540 * 299 / 300, 1e-5);
+  EXPECT_NEAR(x.eM11, 6000.0 / 2540 * 95 / 600, 1e-5);
+  EXPECT_NEAR(x.eM22, -6000.0 / 2540 * 47 / 300, 1e-5);
   EXPECT_EQ(Apply(x, 0, 0).x, 0);
   EXPECT_EQ(Apply(x, 0, 0).y, 0);
-  EXPECT_EQ(Apply(x, 254, -127).x, 599);
-  EXPECT_EQ(Apply(x, 254, -127).y, 299);
-  EXPECT_EQ(page.Header().rclBounds.right, 598);
-  EXPECT_EQ(page.Header().rclBounds.bottom, 298);
+  EXPECT_EQ(Apply(x, 254, -127).x, 95);
+  EXPECT_EQ(Apply(x, 254, -127).y, 47);
+  EXPECT_EQ(page.Header().rclBounds.right, 94);
+  EXPECT_EQ(page.Header().rclBounds.bottom, 46);
 }
 
 TEST(MetafileRecordingTest, ARunOfMappingRecordsGivesOneTransform) {
@@ -469,6 +469,10 @@ TEST(MetafileRecordingTest, CommentsAndOpenPathsDoNotReachThePage) {
                                                                         "EMR_ABORTPATH 8",
                                                                         "EMR_RESTOREDC 12 level=-1",
                                                                     }));
+  // A path that was painted is closed: nothing is dropped.
+  TMetafile closed = SimpleDevice().BeginPath().LineTo(5, 5).EndPath().StrokePath().Load();
+  const TMetafile page = RecordPage({&closed});
+  EXPECT_TRUE(RecordsOf(page, EMR_ABORTPATH).empty());
 }
 
 TEST(MetafileRecordingTest, DeviceUnitFieldsBecomeRecordingPixels) {
@@ -480,6 +484,9 @@ TEST(MetafileRecordingTest, DeviceUnitFieldsBecomeRecordingPixels) {
                          .ExtSelectClipRgn(RGN_COPY, {{0, 0, 10, 10}, {20, 0, 30, 10}})
                          .FillRgn({0, 0, 9, 9}, 1, {{0, 0, 10, 10}})
                          .Polygon16({{0, 0}, {1, 1}, {2, 0}}, {100, 100, 201, 201})
+                         .BeginPath()
+                         .EndPath()
+                         .FillPath({100, 100, 299, 199})
                          .Load();
   source.SetWidth(501);
   source.SetHeight(501);
@@ -487,6 +494,7 @@ TEST(MetafileRecordingTest, DeviceUnitFieldsBecomeRecordingPixels) {
   EXPECT_EQ(RecordsOf(page, EMR_STRETCHDIBITS).at(0).Rect(8).left, 50);
   EXPECT_EQ(RecordsOf(page, EMR_STRETCHDIBITS).at(0).Rect(8).right, 149);  // inclusive stays inclusive
   EXPECT_EQ(RecordsOf(page, EMR_POLYGON16).at(0).Rect(8).right, 100);
+  EXPECT_EQ(RecordsOf(page, EMR_FILLPATH).at(0).Rect(8).right, 149);
   const TEmfRecord clip = RecordsOf(page, EMR_EXTSELECTCLIPRGN).at(0);
   EXPECT_EQ(clip.Rect(16 + 32).right, 5);
   EXPECT_EQ(clip.Rect(16 + 48).left, 10);
