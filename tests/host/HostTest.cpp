@@ -9,8 +9,10 @@
 #include "platform/TMetafile.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/PdfChecks.h"
+#include "tests/support/EmfBuilder.h"
 #include "tests/support/PdfInspector.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WmfBuilder.h"
 
 namespace kelvo {
 namespace {
@@ -132,6 +134,46 @@ TEST_F(HostTest, BeginDocWhileOpenAbandonsTheEarlierFile) {
   EXPECT_FALSE(test::FileExists(first)) << "not left half written";
   ASSERT_EQ(EndDoc(), 0);
   EXPECT_TRUE(test::CheckPdf(second));
+}
+
+std::string AsString(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST_F(HostTest, PlaceableMetafileByMemoryGivesTheFileOfTheSameMetafileByName) {
+  const std::string wmf = AsString(test::WmfBuilder(0, 0, 2000, 1000, 1000)
+                                       .SetWindowOrg(0, 0)
+                                       .SetWindowExt(2000, 1000)
+                                       .Rectangle(100, 100, 1900, 900)
+                                       .Ellipse(200, 200, 800, 800)
+                                       .Build());
+  const std::string source = dir.File("drawing.wmf");
+  test::WriteFileBytes(source, wmf);
+  test::FixedClock clock;
+  const std::string path = dir.File("out.pdf");
+  ASSERT_EQ(BeginDoc(path.c_str()), 0);
+  ASSERT_EQ(PrintPageF(source.c_str()), 0) << kelvo_last_error();
+  ASSERT_EQ(EndDoc(), 0) << kelvo_last_error();
+  const std::string byName = test::ReadFileBytes(path);
+  ASSERT_EQ(BeginDoc(path.c_str()), 0);
+  ASSERT_EQ(PrintPageM(wmf.data(), static_cast<int32_t>(wmf.size())), 0) << kelvo_last_error();
+  ASSERT_EQ(EndDoc(), 0) << kelvo_last_error();
+  EXPECT_EQ(test::ReadFileBytes(path), byName);
+  EXPECT_TRUE(test::CheckPdf(path));
+}
+
+TEST_F(HostTest, SetPageAfterDrawingChangesThePageButNotItsRecording) {
+  const auto emf = test::EmfBuilder().Rectangle({10, 10, 90, 90}).Build();
+  const std::string path = dir.File("s.pdf");
+  ASSERT_EQ(BeginDoc(path.c_str()), 0);
+  ASSERT_EQ(PrintPageM(emf.data(), static_cast<int32_t>(emf.size())), 0) << kelvo_last_error();
+  TPDFPage& page = *host::CurrentDocument()->CurrentPage();
+  EXPECT_TRUE(page.CanvasHandedOut);
+  ASSERT_EQ(SetPage(0, 1, 300, 400), 0) << kelvo_last_error();
+  EXPECT_EQ(page.Metafile->Width(), 793);
+  EXPECT_EQ(page.Metafile->Height(), 1123);
+  ASSERT_EQ(PrintPageM(emf.data(), static_cast<int32_t>(emf.size())), 0) << "a second metafile on the same page";
+  ASSERT_EQ(EndDoc(), 0) << kelvo_last_error();
+  EXPECT_EQ(MediaBoxOf(path), "[0 0 400 300]");
+  EXPECT_TRUE(test::CheckPdf(path));
 }
 
 }  // namespace

@@ -242,34 +242,34 @@ TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
 }
 
 TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
-  FontSpec spec;
-  spec.face = u"Times New Roman";
-  spec.height = -24;
-  spec.weight = FW_BOLD;
-  spec.italic = 1;
-  spec.charSet = 0;
-  Translate(EmfBuilder().Handles(2).CreateFont(1, spec).SelectObject(1));
-  const LOGFONTA& font = parser().LogFont;
-  EXPECT_STREQ(font.lfFaceName, "Times New Roman");
-  EXPECT_EQ(font.lfHeight, -24);
-  EXPECT_EQ(font.lfWeight, FW_BOLD);
-  EXPECT_EQ(font.lfItalic, 1);
+  FontSpec font;
+  font.face = u"Times New Roman";
+  font.height = -24;
+  font.weight = FW_BOLD;
+  font.italic = 1;
+  font.charSet = 0;
+  Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1));
+  const LOGFONTA& selected = parser().LogFont;
+  EXPECT_STREQ(selected.lfFaceName, "Times New Roman");
+  EXPECT_EQ(selected.lfHeight, -24);
+  EXPECT_EQ(selected.lfWeight, FW_BOLD);
+  EXPECT_EQ(selected.lfItalic, 1);
   EXPECT_TRUE(parser().StateDirty);
 }
 
 TEST_F(TranslatorTest, StockFontsAreShownInArial) {
-  FontSpec spec;
-  spec.face = u"Courier New";
-  spec.height = -30;
+  FontSpec font;
+  font.face = u"Courier New";
+  font.height = -30;
   for (DWORD index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT}) {
     SCOPED_TRACE(index);
-    Translate(EmfBuilder().Handles(2).CreateFont(1, spec).SelectObject(1).SelectStockObject(index));
+    Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1).SelectStockObject(index));
     const char arial[LF_FACESIZE] = "Arial";
     EXPECT_EQ(std::memcmp(parser().LogFont.lfFaceName, arial, LF_FACESIZE), 0);
     EXPECT_EQ(parser().LogFont.lfHeight, -30);
   }
   // DEVICE_DEFAULT_FONT and DEFAULT_GUI_FONT only reach the context.
-  Translate(EmfBuilder().Handles(2).CreateFont(1, spec).SelectObject(1).SelectStockObject(DEFAULT_GUI_FONT));
+  Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1).SelectStockObject(DEFAULT_GUI_FONT));
   EXPECT_STREQ(parser().LogFont.lfFaceName, "Courier New");
   EXPECT_EQ(GetCurrentObject(parser().ShadowDC, OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
 }
