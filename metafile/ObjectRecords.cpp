@@ -54,26 +54,6 @@ LOGFONTW ReadLogFontW(const TEmfRecord& record) {
   return font;
 }
 
-// The single-byte form of a logical font, its face in the ANSI code page.
-LOGFONTA NarrowLogFont(const LOGFONTW& wide) {
-  LOGFONTA narrow;
-  narrow.lfHeight = wide.lfHeight;
-  narrow.lfWidth = wide.lfWidth;
-  narrow.lfEscapement = wide.lfEscapement;
-  narrow.lfOrientation = wide.lfOrientation;
-  narrow.lfWeight = wide.lfWeight;
-  narrow.lfItalic = wide.lfItalic;
-  narrow.lfUnderline = wide.lfUnderline;
-  narrow.lfStrikeOut = wide.lfStrikeOut;
-  narrow.lfCharSet = wide.lfCharSet;
-  narrow.lfOutPrecision = wide.lfOutPrecision;
-  narrow.lfClipPrecision = wide.lfClipPrecision;
-  narrow.lfQuality = wide.lfQuality;
-  narrow.lfPitchAndFamily = wide.lfPitchAndFamily;
-  const std::string face = WideCharToMultiByte(CP_ACP, FaceNameOf(wide));
-  std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), narrow.lfFaceName);
-  return narrow;
-}
 
 // Replaces the object in a slot with a new one.
 void Replace(HGDIOBJ& slot, HGDIOBJ object) {
@@ -194,7 +174,7 @@ void HandleExtCreateFontIndirectW(TEMWParser& parser, const TEmfRecord& record) 
   if (slot == nullptr) return;
   const LOGFONTW font = ReadLogFontW(record);
   HGDIOBJ object = CreateFontIndirectW(font);
-  if (!object) object = CreateFontIndirectA(NarrowLogFont(font));
+  if (!object) object = CreateFontIndirectA(ToLogFontA(font));
   Replace(*slot, std::move(object));
 }
 

@@ -27,24 +27,6 @@ void FaceTo1252(const LOGFONTW& wide, char (&face)[LF_FACESIZE]) {
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), LF_FACESIZE - 1), face);
 }
 
-LOGFONTA ToLogFontA(const LOGFONTW& wide) {
-  LOGFONTA narrow;
-  narrow.lfHeight = wide.lfHeight;
-  narrow.lfWidth = wide.lfWidth;
-  narrow.lfEscapement = wide.lfEscapement;
-  narrow.lfOrientation = wide.lfOrientation;
-  narrow.lfWeight = wide.lfWeight;
-  narrow.lfItalic = wide.lfItalic;
-  narrow.lfUnderline = wide.lfUnderline;
-  narrow.lfStrikeOut = wide.lfStrikeOut;
-  narrow.lfCharSet = wide.lfCharSet;
-  narrow.lfOutPrecision = wide.lfOutPrecision;
-  narrow.lfClipPrecision = wide.lfClipPrecision;
-  narrow.lfQuality = wide.lfQuality;
-  narrow.lfPitchAndFamily = wide.lfPitchAndFamily;
-  FaceTo1252(wide, narrow.lfFaceName);
-  return narrow;
-}
 
 // The stock fonts other than SYSTEM_FONT, whose logical font the font
 // services define. Sizes are those of a 96 dots-per-inch screen.
@@ -140,6 +122,25 @@ int CopyRecord(const T& record, int size, void* buffer) {
 }
 
 }  // namespace
+
+LOGFONTA ToLogFontA(const LOGFONTW& wide) {
+  LOGFONTA narrow;
+  narrow.lfHeight = wide.lfHeight;
+  narrow.lfWidth = wide.lfWidth;
+  narrow.lfEscapement = wide.lfEscapement;
+  narrow.lfOrientation = wide.lfOrientation;
+  narrow.lfWeight = wide.lfWeight;
+  narrow.lfItalic = wide.lfItalic;
+  narrow.lfUnderline = wide.lfUnderline;
+  narrow.lfStrikeOut = wide.lfStrikeOut;
+  narrow.lfCharSet = wide.lfCharSet;
+  narrow.lfOutPrecision = wide.lfOutPrecision;
+  narrow.lfClipPrecision = wide.lfClipPrecision;
+  narrow.lfQuality = wide.lfQuality;
+  narrow.lfPitchAndFamily = wide.lfPitchAndFamily;
+  FaceTo1252(wide, narrow.lfFaceName);
+  return narrow;
+}
 
 HGDIOBJ::HGDIOBJ(const HFONT& font) {
   if (font) *this = NewObject(font);

@@ -178,6 +178,10 @@ DWORD GetObjectType(const HGDIOBJ& object);
 // rest of the 32 bytes zero.
 int GetObjectA(const HGDIOBJ& object, int size, void* buffer);
 
+// The single-byte form of a logical font: the numeric fields as given, the
+// face in code page 1252, NUL-terminated, the rest of its bytes zero.
+LOGFONTA ToLogFontA(const LOGFONTW& wide);
+
 // The logical font of a font object, for measurement; null for any other
 // object and for a dead handle.
 HFONT FontOf(const HGDIOBJ& object);

@@ -1,0 +1,81 @@
+#include "metafile/PathRecords.h"
+
+#include "core/TPDFPage.h"
+#include "metafile/TEMWParser.h"
+#include "platform/GdiObjects.h"
+
+namespace kelvo {
+
+// A figure that is not closed is only stroked, and not at all with the
+// null pen.
+void TEMWParser::PaintOpenPath() {
+  if (PenStyle == PS_NULL) {
+    Page.NewPath();
+  } else {
+    Page.Stroke();
+  }
+}
+
+// A closed figure is filled with the brush under the polygon fill mode and
+// stroked with the pen; a hollow brush leaves only the stroke.
+void TEMWParser::PaintClosedPath() {
+  if (BrushHollow) {
+    PaintOpenPath();
+  } else if (PenStyle == PS_NULL) {
+    if (AlternateFill) {
+      Page.EoFill();
+    } else {
+      Page.Fill();
+    }
+  } else if (AlternateFill) {
+    Page.EoFillAndStroke();
+  } else {
+    Page.FillAndStroke();
+  }
+}
+
+// The path starts at the current position, as a GDI path's first figure
+// does when its first record continues from there.
+void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.SetInPath(true);
+  parser.Page.NewPath();
+  parser.Page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
+}
+
+// The path stays on the page until a paint or clip record uses it.
+void HandleEndPath(TEMWParser& parser, const TEmfRecord&) { parser.SetInPath(false); }
+
+void HandleAbortPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.Page.NewPath();
+  parser.SetInPath(false);
+}
+
+void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) { parser.Page.ClosePath(); }
+
+// Every paint record ends the path with "n" as well, so that nothing of it
+// is left for a later clip, whatever the paint operator was.
+void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.SetInPath(false);
+  if (!parser.BrushHollow) {
+    if (parser.AlternateFill) {
+      parser.Page.EoFill();
+    } else {
+      parser.Page.Fill();
+    }
+  }
+  parser.Page.NewPath();
+}
+
+void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.SetInPath(false);
+  parser.PaintClosedPath();
+  parser.Page.NewPath();
+}
+
+void HandleStrokePath(TEMWParser& parser, const TEmfRecord&) {
+  parser.SetInPath(false);
+  parser.PaintOpenPath();
+  parser.Page.NewPath();
+}
+
+}  // namespace kelvo
