@@ -50,7 +50,11 @@ void HandleAbortPath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
 }
 
-void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) { parser.Page.ClosePath(); }
+// Outside a bracket there is no figure to close: every shape there has
+// been painted already, and "h" would stand without a current point.
+void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
+  if (parser.InPath) parser.Page.ClosePath();
+}
 
 // Every paint record ends the path with "n" as well, so that nothing of it
 // is left for a later clip, whatever the paint operator was.

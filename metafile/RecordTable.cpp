@@ -2,7 +2,12 @@
 
 #include <array>
 
+#include "metafile/ClipRecords.h"
+#include "metafile/LineRecords.h"
 #include "metafile/ObjectRecords.h"
+#include "metafile/PathRecords.h"
+#include "metafile/RegionRecords.h"
+#include "metafile/ShapeRecords.h"
 #include "metafile/StateRecords.h"
 
 namespace kelvo {
@@ -32,25 +37,35 @@ constexpr std::size_t kCreatePen = 28;       // ihPen, lopn
 constexpr std::size_t kCreateBrush = 24;     // ihBrush, lb
 constexpr std::size_t kExtCreatePen = 52;    // ihPen, offBmi .. cbBits, elp without style entries
 constexpr std::size_t kCreateFontW = 104;    // ihFont, a bare LOGFONTW
+constexpr std::size_t kBoundsRecord = 24;    // rclBounds of the path-painting records
+constexpr std::size_t kBoxRecord = 24;       // rclBox, rclClip
+constexpr std::size_t kPolyRecord = 28;      // rclBounds, cptl (the points checked by the handler)
+constexpr std::size_t kPolyPolyRecord = 32;  // rclBounds, nPolys, cptl (counts and points checked by the handler)
+constexpr std::size_t kSetPixel = 20;        // ptlPixel, crColor
+constexpr std::size_t kAngleArc = 28;        // ptlCenter, nRadius, eStartAngle, eSweepAngle
+constexpr std::size_t kRoundRect = 32;       // rclBox, szlCorner
+constexpr std::size_t kArcRecord = 40;       // rclBox, ptlStart, ptlEnd
+constexpr std::size_t kExtSelectClipRgn = 16;  // cbRgnData, iMode (the region checked by the handler)
+constexpr std::size_t kFillRgn = 32;         // rclBounds, cbRgnData, ihBrush (the region checked by the handler)
 
 // Row i is record type i.
 constexpr std::array<TRecordEntry, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(0),
     Ignored(EMR_HEADER),
-    Pending(EMR_POLYBEZIER),
-    Pending(EMR_POLYGON),
-    Pending(EMR_POLYLINE),
-    Pending(EMR_POLYBEZIERTO),
-    Pending(EMR_POLYLINETO),
-    Pending(EMR_POLYPOLYLINE),
-    Pending(EMR_POLYPOLYGON),
+    Handled(EMR_POLYBEZIER, HandlePolyBezier, kPolyRecord),
+    Handled(EMR_POLYGON, HandlePolygon, kPolyRecord),
+    Handled(EMR_POLYLINE, HandlePolyline, kPolyRecord),
+    Handled(EMR_POLYBEZIERTO, HandlePolyBezierTo, kPolyRecord),
+    Handled(EMR_POLYLINETO, HandlePolylineTo, kPolyRecord),
+    Handled(EMR_POLYPOLYLINE, HandlePolyPolyline, kPolyPolyRecord),
+    Handled(EMR_POLYPOLYGON, HandlePolyPolygon, kPolyPolyRecord),
     Handled(EMR_SETWINDOWEXTEX, HandleSetWindowExtEx, kTwoFields),
     Handled(EMR_SETWINDOWORGEX, HandleSetWindowOrgEx, kTwoFields),
     Handled(EMR_SETVIEWPORTEXTEX, HandleSetViewportExtEx, kTwoFields),
     Handled(EMR_SETVIEWPORTORGEX, HandleSetViewportOrgEx, kTwoFields),
     Ignored(EMR_SETBRUSHORGEX),
     Ignored(EMR_EOF),
-    Pending(EMR_SETPIXELV),
+    Handled(EMR_SETPIXELV, HandleSetPixelV, kSetPixel),
     Ignored(EMR_SETMAPPERFLAGS),
     Handled(EMR_SETMAPMODE, HandleSetMapMode, kOneField),
     Keeps(Handled(EMR_SETBKMODE, HandleSetBkMode, kOneField)),
@@ -62,10 +77,10 @@ constexpr std::array<TRecordEntry, kLastDispatchedRecord + 1> kRecords = {{
     Keeps(Handled(EMR_SETTEXTCOLOR, HandleSetTextColor, kOneField)),
     Keeps(Handled(EMR_SETBKCOLOR, HandleSetBkColor, kOneField)),
     Ignored(EMR_OFFSETCLIPRGN),
-    Keeps(Pending(EMR_MOVETOEX)),
+    Keeps(Handled(EMR_MOVETOEX, HandleMoveToEx, kTwoFields)),
     Ignored(EMR_SETMETARGN),
     Ignored(EMR_EXCLUDECLIPRECT),  // without effect on the page
-    Pending(EMR_INTERSECTCLIPRECT),
+    Handled(EMR_INTERSECTCLIPRECT, HandleIntersectClipRect, kBoxRecord),
     Ignored(EMR_SCALEVIEWPORTEXTEX),
     Ignored(EMR_SCALEWINDOWEXTEX),
     Keeps(Handled(EMR_SAVEDC, HandleSaveDC, 8)),
@@ -76,41 +91,41 @@ constexpr std::array<TRecordEntry, kLastDispatchedRecord + 1> kRecords = {{
     Keeps(Handled(EMR_CREATEPEN, HandleCreatePen, kCreatePen)),
     Keeps(Handled(EMR_CREATEBRUSHINDIRECT, HandleCreateBrushIndirect, kCreateBrush)),
     Keeps(Handled(EMR_DELETEOBJECT, HandleDeleteObject, kOneField)),
-    Pending(EMR_ANGLEARC),
-    Pending(EMR_ELLIPSE),
-    Pending(EMR_RECTANGLE),
-    Pending(EMR_ROUNDRECT),
-    Pending(EMR_ARC),
-    Pending(EMR_CHORD),
-    Pending(EMR_PIE),
+    Handled(EMR_ANGLEARC, HandleAngleArc, kAngleArc),
+    Handled(EMR_ELLIPSE, HandleEllipse, kBoxRecord),
+    Handled(EMR_RECTANGLE, HandleRectangle, kBoxRecord),
+    Handled(EMR_ROUNDRECT, HandleRoundRect, kRoundRect),
+    Handled(EMR_ARC, HandleArc, kArcRecord),
+    Handled(EMR_CHORD, HandleChord, kArcRecord),
+    Handled(EMR_PIE, HandlePie, kArcRecord),
     Ignored(EMR_SELECTPALETTE),
     Ignored(EMR_CREATEPALETTE),
     Ignored(EMR_SETPALETTEENTRIES),
     Ignored(EMR_RESIZEPALETTE),
     Ignored(EMR_REALIZEPALETTE),
     Ignored(EMR_EXTFLOODFILL),
-    Pending(EMR_LINETO),
-    Pending(EMR_ARCTO),
-    Pending(EMR_POLYDRAW),
+    Handled(EMR_LINETO, HandleLineTo, kTwoFields),
+    Handled(EMR_ARCTO, HandleArcTo, kArcRecord),
+    Handled(EMR_POLYDRAW, HandlePolyDraw, kPolyRecord),
     Handled(EMR_SETARCDIRECTION, HandleSetArcDirection, kOneField),
     Ignored(EMR_SETMITERLIMIT),  // without effect on the page
-    Pending(EMR_BEGINPATH),
-    Pending(EMR_ENDPATH),
-    Pending(EMR_CLOSEFIGURE),
-    Pending(EMR_FILLPATH),
-    Pending(EMR_STROKEANDFILLPATH),
-    Pending(EMR_STROKEPATH),
+    Handled(EMR_BEGINPATH, HandleBeginPath, 8),
+    Handled(EMR_ENDPATH, HandleEndPath, 8),
+    Handled(EMR_CLOSEFIGURE, HandleCloseFigure, 8),
+    Handled(EMR_FILLPATH, HandleFillPath, kBoundsRecord),
+    Handled(EMR_STROKEANDFILLPATH, HandleStrokeAndFillPath, kBoundsRecord),
+    Handled(EMR_STROKEPATH, HandleStrokePath, kBoundsRecord),
     Ignored(EMR_FLATTENPATH),
     Ignored(EMR_WIDENPATH),
-    Pending(EMR_SELECTCLIPPATH),
-    Pending(EMR_ABORTPATH),
+    Handled(EMR_SELECTCLIPPATH, HandleSelectClipPath, kOneField),
+    Handled(EMR_ABORTPATH, HandleAbortPath, 8),
     Ignored(EMR_RESERVED_69),
     Ignored(EMR_GDICOMMENT),
-    Pending(EMR_FILLRGN),
+    Handled(EMR_FILLRGN, HandleFillRgn, kFillRgn),
     Ignored(EMR_FRAMERGN),
     Ignored(EMR_INVERTRGN),
     Ignored(EMR_PAINTRGN),
-    Pending(EMR_EXTSELECTCLIPRGN),
+    Handled(EMR_EXTSELECTCLIPRGN, HandleExtSelectClipRgn, kExtSelectClipRgn),
     Keeps(Pending(EMR_BITBLT)),
     Pending(EMR_STRETCHBLT),
     Ignored(EMR_MASKBLT),
@@ -120,14 +135,14 @@ constexpr std::array<TRecordEntry, kLastDispatchedRecord + 1> kRecords = {{
     Keeps(Handled(EMR_EXTCREATEFONTINDIRECTW, HandleExtCreateFontIndirectW, kCreateFontW)),
     Text(EMR_EXTTEXTOUTA),
     Text(EMR_EXTTEXTOUTW),
-    Pending(EMR_POLYBEZIER16),
-    Pending(EMR_POLYGON16),
-    Pending(EMR_POLYLINE16),
-    Pending(EMR_POLYBEZIERTO16),
-    Pending(EMR_POLYLINETO16),
-    Pending(EMR_POLYPOLYLINE16),
-    Pending(EMR_POLYPOLYGON16),
-    Pending(EMR_POLYDRAW16),
+    Handled(EMR_POLYBEZIER16, HandlePolyBezier16, kPolyRecord),
+    Handled(EMR_POLYGON16, HandlePolygon16, kPolyRecord),
+    Handled(EMR_POLYLINE16, HandlePolyline16, kPolyRecord),
+    Handled(EMR_POLYBEZIERTO16, HandlePolyBezierTo16, kPolyRecord),
+    Handled(EMR_POLYLINETO16, HandlePolylineTo16, kPolyRecord),
+    Handled(EMR_POLYPOLYLINE16, HandlePolyPolyline16, kPolyPolyRecord),
+    Handled(EMR_POLYPOLYGON16, HandlePolyPolygon16, kPolyPolyRecord),
+    Handled(EMR_POLYDRAW16, HandlePolyDraw16, kPolyRecord),
     Ignored(EMR_CREATEMONOBRUSH),
     Ignored(EMR_CREATEDIBPATTERNBRUSHPT),
     Handled(EMR_EXTCREATEPEN, HandleExtCreatePen, kExtCreatePen),

@@ -1,0 +1,104 @@
+#include "metafile/ClipRecords.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "core/TPDFPage.h"
+#include "metafile/RegionData.h"
+#include "metafile/TEMWParser.h"
+
+namespace kelvo {
+
+namespace {
+
+// Field offsets, counted from the record's first byte.
+constexpr std::size_t kClipRectField = 8;   // rclClip of EMR_INTERSECTCLIPRECT
+constexpr std::size_t kRegionSizeField = 8; // cbRgnData of EMR_EXTSELECTCLIPRGN (iMode follows)
+constexpr std::size_t kRegionField = 16;    // RgnData
+
+// Region rectangles start one page device unit in from their left and top
+// edges.
+constexpr long double kRegionInset = 1;
+
+// Closing a level also brings back the colours and line width of its "q";
+// the pen's and the brush's are written again from the mirror, and the
+// next text selects its font and colour again.
+void WritePenAndBrush(TEMWParser& parser) {
+  parser.ApplyPenColor();
+  parser.ApplyBrushColor(false);
+}
+
+void WriteLineWidth(TEMWParser& parser) { parser.Page.SetLineWidth(parser.FactorX * parser.PenWidth); }
+
+}  // namespace
+
+void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
+  TPDFPage& page = parser.Page;
+  if (parser.ClipActive) {
+    page.GStateRestore();
+    parser.StateDirty = true;
+    WritePenAndBrush(parser);
+    WriteLineWidth(parser);
+  }
+  const RECTL clip = record.Rect(kClipRectField);
+  page.GStateSave();
+  parser.ClipActive = true;
+  page.NewPath();
+  const TRealRect r{parser.MapX(true, clip.left), parser.MapY(true, clip.top), parser.MapX(true, clip.right),
+                    parser.MapY(true, clip.bottom)};
+  page.Rectangle(r.X1, r.Y1, r.X2, r.Y2);
+  // Kept so that the clip can be opened again after text that clips to
+  // its own rectangle.
+  parser.ClipIsRect = true;
+  parser.ClipRect = r;
+  page.Clip();
+  page.NewPath();
+}
+
+// The path is the one the bracket has written already; the clip level opens
+// after it, and the path ends the bracket.
+void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
+  TPDFPage& page = parser.Page;
+  if (parser.ClipActive) {
+    page.GStateRestore();
+    WriteLineWidth(parser);
+    WritePenAndBrush(parser);
+    parser.StateDirty = true;
+  }
+  page.GStateSave();
+  parser.ClipActive = true;
+  page.Clip();
+  parser.ClipIsRect = false;
+  page.NewPath();
+  parser.SetInPath(false);
+}
+
+// No region data removes the clip. A record whose region data does not fit
+// is ignored whole, the open clip included.
+void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record) {
+  const std::optional<TRegionData> region = TRegionData::Read(record, kRegionField, record.U32(kRegionSizeField));
+  if (!region) return;
+  TPDFPage& page = parser.Page;
+  if (parser.ClipActive) {
+    parser.ClipActive = false;
+    page.GStateRestore();
+    WriteLineWidth(parser);
+    WritePenAndBrush(parser);
+    parser.StateDirty = true;
+  }
+  if (!region->HasRegion()) return;
+
+  page.GStateSave();
+  page.NewPath();
+  parser.ClipActive = true;
+  parser.ClipIsRect = false;
+  for (std::size_t i = 0; i < region->Count(); ++i) {
+    const RECTL r = region->Rect(i);
+    page.Rectangle(parser.MapX(false, r.left) + kRegionInset, parser.MapY(false, r.top) + kRegionInset,
+                   parser.MapX(false, r.right), parser.MapY(false, r.bottom));
+  }
+  page.Clip();
+  page.NewPath();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,72 @@
+#include "metafile/RegionRecords.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "core/TPDFPage.h"
+#include "metafile/RegionData.h"
+#include "metafile/TEMWParser.h"
+#include "platform/GdiObjects.h"
+
+namespace kelvo {
+
+namespace {
+
+// Field offsets of EMR_FILLRGN, counted from the record's first byte.
+constexpr std::size_t kSizeField = 24;   // cbRgnData, after rclBounds
+constexpr std::size_t kBrushField = 28;  // ihBrush
+constexpr std::size_t kDataField = 32;   // RgnData
+
+// The brush that a record names by its object index (bit 31: a stock
+// object), or nullopt when the index names no brush.
+std::optional<LOGBRUSH> NamedBrush(TEMWParser& parser, DWORD index) {
+  HGDIOBJ object;
+  if ((index & ENHMETA_STOCK_OBJECT) != 0) {
+    object = GetStockObject(static_cast<int>(index & ~ENHMETA_STOCK_OBJECT));
+  } else if (const HGDIOBJ* slot = parser.Slot(index)) {
+    object = *slot;
+  }
+  if (GetObjectType(object) != OBJ_BRUSH) return std::nullopt;
+  LOGBRUSH brush;
+  if (GetObjectA(object, sizeof brush, &brush) != sizeof brush) return std::nullopt;
+  return brush;
+}
+
+}  // namespace
+
+// The region's rectangles are in device units of the recording, so only the
+// factor applies. They are painted with the record's own brush, which need
+// not be the selected one; the selected brush's colour is written back
+// afterwards. A record whose brush cannot be found is painted with the
+// selected brush. A region is filled inside a path bracket too.
+void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
+  const std::optional<TRegionData> region = TRegionData::Read(record, kDataField, record.U32(kSizeField));
+  if (!region || !region->HasRegion()) return;
+  TPDFPage& page = parser.Page;
+
+  const std::optional<LOGBRUSH> brush = NamedBrush(parser, record.U32(kBrushField));
+  const bool hollow = brush ? brush->lbStyle == BS_NULL : parser.BrushHollow;
+  const COLORREF selected = parser.BrushColor;
+  const bool ownColor = brush && !hollow && brush->lbColor != selected;
+
+  // The colour goes before the path: a path allows no other operator
+  // between its construction and its paint.
+  if (ownColor) {
+    parser.BrushColor = brush->lbColor;
+    parser.ApplyBrushColor(true);
+  }
+  page.NewPath();
+  for (std::size_t i = 0; i < region->Count(); ++i) {
+    const RECTL r = region->Rect(i);
+    page.Rectangle(parser.MapX(false, r.left), parser.MapY(false, r.top), parser.MapX(false, r.right),
+                   parser.MapY(false, r.bottom));
+  }
+  if (!hollow) page.Fill();
+  page.NewPath();
+  if (ownColor) {
+    parser.BrushColor = selected;
+    parser.ApplyBrushColor(true);
+  }
+}
+
+}  // namespace kelvo

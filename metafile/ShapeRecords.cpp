@@ -1,0 +1,226 @@
+#include "metafile/ShapeRecords.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <utility>
+
+#include "core/TPDFPage.h"
+#include "metafile/TEMWParser.h"
+#include "platform/Arith.h"
+#include "platform/GdiObjects.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+// Field offsets, counted from the record's first byte.
+constexpr std::size_t kBoxField = 8;         // rclBox
+constexpr std::size_t kCornerField = 24;     // szlCorner of EMR_ROUNDRECT
+constexpr std::size_t kStartField = 24;      // ptlStart of the arc records
+constexpr std::size_t kEndField = 32;        // ptlEnd
+constexpr std::size_t kCenterField = 8;      // ptlCenter of EMR_ANGLEARC
+constexpr std::size_t kRadiusField = 16;     // nRadius
+constexpr std::size_t kStartAngleField = 20; // eStartAngle
+constexpr std::size_t kSweepField = 24;      // eSweepAngle
+constexpr std::size_t kPixelField = 8;       // ptlPixel of EMR_SETPIXELV
+constexpr std::size_t kPixelColorField = 16; // crColor
+
+struct TMappedBox {
+  long double Left, Top, Right, Bottom;
+};
+
+TMappedBox MapBox(const TEMWParser& parser, long double left, long double top, long double right,
+                  long double bottom) {
+  return {parser.MapX(true, left), parser.MapY(true, top), parser.MapX(true, right), parser.MapY(true, bottom)};
+}
+
+TMappedBox MapBox(const TEMWParser& parser, const RECTL& box) {
+  return MapBox(parser, box.left, box.top, box.right, box.bottom);
+}
+
+// The shapes that have an inside and a border: filled with the brush and
+// stroked with the pen. Until a pen is selected the pen width is 0 and
+// only the inside is painted.
+void PaintShape(TEMWParser& parser) {
+  TPDFPage& page = parser.Page;
+  const bool stroked = parser.PenWidth != 0 && parser.PenStyle != PS_NULL;
+  if (stroked) {
+    if (parser.BrushHollow) {
+      page.Stroke();
+    } else {
+      page.FillAndStroke();
+    }
+  } else if (parser.BrushHollow) {
+    page.NewPath();
+  } else {
+    page.Fill();
+  }
+}
+
+// The two radial points of an arc record in the order the page's arc
+// operators take them: those run counter-clockwise from the first to the
+// second.
+struct TRadials {
+  long double X1, Y1, X2, Y2;
+};
+
+TRadials ArcRadials(const TEMWParser& parser, const TEmfRecord& record) {
+  POINTL from = record.Point(kStartField);
+  POINTL to = record.Point(kEndField);
+  if (!parser.ArcCounterClockwise) std::swap(from, to);
+  return {parser.MapX(true, from.x), parser.MapY(true, from.y), parser.MapX(true, to.x), parser.MapY(true, to.y)};
+}
+
+TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
+  const TMappedBox box = MapBox(parser, record.Rect(kBoxField));
+  const TRadials r = ArcRadials(parser, record);
+  return parser.Page.Arc(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
+}
+
+TPoint RoundedPoint(long double x, long double y) { return {RoundToInt32(x), RoundToInt32(y)}; }
+
+long double Radians(long double degrees) { return degrees * kPi / 180; }
+
+long double Red(COLORREF c) { return static_cast<long double>(c & 0xFF) / 255; }
+long double Green(COLORREF c) { return static_cast<long double>((c >> 8) & 0xFF) / 255; }
+long double Blue(COLORREF c) { return static_cast<long double>((c >> 16) & 0xFF) / 255; }
+
+}  // namespace
+
+// A box of no width or height draws nothing; outside a bracket it still
+// ends the page's path. Inside one the path built so far is kept.
+void HandleRectangle(TEMWParser& parser, const TEmfRecord& record) {
+  const RECTL box = record.Rect(kBoxField);
+  if (box.left == box.right || box.top == box.bottom) {
+    if (!parser.InPath) parser.Page.NewPath();
+    return;
+  }
+  const TMappedBox b = MapBox(parser, box);
+  parser.Page.Rectangle(b.Left, b.Top, b.Right, b.Bottom);
+  if (!parser.InPath) PaintShape(parser);
+}
+
+// The corner ellipse's width and height are sizes: they follow the scale
+// of the mapping, not its origin or offset.
+void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
+  const TMappedBox b = MapBox(parser, record.Rect(kBoxField));
+  const SIZEL corner = record.Size32(kCornerField);
+  const long double width = std::fabs(parser.MapX(true, corner.cx) - parser.MapX(true, 0));
+  const long double height = std::fabs(parser.MapY(true, corner.cy) - parser.MapY(true, 0));
+  parser.Page.RoundRect(RoundToInt32(b.Left), RoundToInt32(b.Top), RoundToInt32(b.Right), RoundToInt32(b.Bottom),
+                        RoundToInt32(width), RoundToInt32(height));
+  if (!parser.InPath) PaintShape(parser);
+}
+
+void HandleEllipse(TEMWParser& parser, const TEmfRecord& record) {
+  const TMappedBox b = MapBox(parser, record.Rect(kBoxField));
+  parser.Page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  if (!parser.InPath) PaintShape(parser);
+}
+
+void HandleArc(TEMWParser& parser, const TEmfRecord& record) {
+  Arc(parser, record);
+  if (!parser.InPath) parser.PaintOpenPath();
+}
+
+// The chord is a line back to the arc's first point, which the page gives
+// in page device units already.
+void HandleChord(TEMWParser& parser, const TEmfRecord& record) {
+  const TRealPoint first = Arc(parser, record);
+  parser.Page.LineTo(first.x, first.y);
+  if (!parser.InPath) parser.PaintClosedPath();
+}
+
+void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
+  const TMappedBox box = MapBox(parser, record.Rect(kBoxField));
+  const TRadials r = ArcRadials(parser, record);
+  parser.Page.Pie(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
+  if (!parser.InPath) parser.PaintClosedPath();
+}
+
+// A line from the current position to where the start radial meets the
+// ellipse, then the arc; the current position ends where the end radial
+// meets it.
+void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
+  TPDFPage& page = parser.Page;
+  page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
+
+  const RECTL box = record.Rect(kBoxField);
+  const POINTL start = record.Point(kStartField);
+  const POINTL end = record.Point(kEndField);
+  const long double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+  const long double cx = (left + right) / 2;
+  const long double cy = (top + bottom) / 2;
+  const long double rx = std::fabs(left - right) / 2;
+  const long double ry = std::fabs(top - bottom) / 2;
+  const long double startAngle = std::atan2(-(start.y - cy) * rx, (start.x - cx) * ry);
+  const long double endAngle = std::atan2(-(end.y - cy) * rx, (end.x - cx) * ry);
+
+  page.LineTo(parser.MapX(true, cx + rx * std::cos(startAngle)), parser.MapY(true, cy - ry * std::sin(startAngle)));
+  Arc(parser, record);
+  parser.CurrentPos = RoundedPoint(cx + rx * std::cos(endAngle), cy - ry * std::sin(endAngle));
+  if (!parser.InPath) parser.PaintOpenPath();
+}
+
+// The arc direction setting does not apply: the sweep's sign gives the
+// direction. A record whose angles are not numbers is ignored.
+void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
+  const POINTL center = record.Point(kCenterField);
+  const long double r = record.U32(kRadiusField);
+  const long double startAngle = record.F32(kStartAngleField);
+  const long double sweep = record.F32(kSweepField);
+  if (!std::isfinite(startAngle) || !std::isfinite(sweep)) return;
+  TPDFPage& page = parser.Page;
+  const long double cx = center.x, cy = center.y;
+
+  page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
+  const long double a = Radians(startAngle);
+  page.LineTo(parser.MapX(true, cx + r * std::cos(a)), parser.MapY(true, cy - r * std::sin(a)));
+
+  const TMappedBox b = MapBox(parser, cx - r, cy - r, cx + r, cy + r);
+  if (std::fabs(sweep) >= 360) {
+    page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  } else if (sweep >= 0) {
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle, startAngle + sweep);
+  } else {
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle + sweep, startAngle);
+  }
+
+  const long double e = Radians(startAngle + sweep);
+  parser.CurrentPos = RoundedPoint(cx + r * std::cos(e), cy - r * std::sin(e));
+  if (!parser.InPath) parser.PaintOpenPath();
+}
+
+// A pixel covers one pixel of the recording's device: a stroke across it,
+// as wide as the pixel is high, in the pixel's colour, whatever the pen (a
+// pixel is not drawn with it). The pen's colour and width are written back
+// afterwards. The page cannot paint while a path bracket is building its
+// path, so a pixel inside a bracket is left out rather than painting (and
+// ending) that path.
+void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
+  if (parser.InPath) return;
+  TPDFPage& page = parser.Page;
+  const POINTL pixel = record.Point(kPixelField);
+  const COLORREF color = record.U32(kPixelColorField);
+  const long double width = parser.MapX(false, 1);
+  const long double height = parser.MapY(false, 1);
+  const long double penWidth = parser.FactorX * parser.PenWidth;
+  const bool ownColor = color != parser.PenColor;
+  const bool ownWidth = penWidth != height;
+
+  page.NewPath();
+  if (ownColor) page.SetRGBStrokeColor(Red(color), Green(color), Blue(color));
+  if (ownWidth) page.SetLineWidth(height);
+  const long double x = parser.MapX(true, pixel.x);
+  const long double y = parser.MapY(true, pixel.y) + height / 2;
+  page.MoveTo(x, y);
+  page.LineTo(x + width, y);
+  page.Stroke();
+  if (ownWidth) page.SetLineWidth(penWidth);
+  if (ownColor) parser.ApplyPenColor();
+}
+
+}  // namespace kelvo
