@@ -12,9 +12,9 @@ namespace kelvo {
 namespace {
 
 // Field offsets, counted from the record's first byte.
-constexpr std::size_t kClipRectField = 8;   // rclClip of EMR_INTERSECTCLIPRECT
-constexpr std::size_t kRegionSizeField = 8; // cbRgnData of EMR_EXTSELECTCLIPRGN (iMode follows)
-constexpr std::size_t kRegionField = 16;    // RgnData
+constexpr std::size_t kClipRectField = 8;    // rclClip of EMR_INTERSECTCLIPRECT
+constexpr std::size_t kRegionSizeField = 8;  // cbRgnData of EMR_EXTSELECTCLIPRGN (iMode follows)
+constexpr std::size_t kRegionField = 16;     // RgnData
 
 // Region rectangles start one page device unit in from their left and top
 // edges.
@@ -23,9 +23,11 @@ constexpr long double kRegionInset = 1;
 // Closing a level also brings back the colours and line width of its "q";
 // the pen's and the brush's are written again from the mirror, and the
 // next text selects its font and colour again.
+// What the "Q" of a closed clip level took back: colours and the dash.
 void WritePenAndBrush(TEMWParser& parser) {
   parser.ApplyPenColor();
   parser.ApplyBrushColor(false);
+  parser.ApplyPenDash();
 }
 
 void WriteLineWidth(TEMWParser& parser) { parser.Page.SetLineWidth(parser.FactorX * parser.PenWidth); }

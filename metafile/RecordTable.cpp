@@ -39,14 +39,16 @@ constexpr std::size_t kExtCreatePen = 52;    // ihPen, offBmi .. cbBits, elp wit
 constexpr std::size_t kCreateFontW = 104;    // ihFont, a bare LOGFONTW
 constexpr std::size_t kBoundsRecord = 24;    // rclBounds of the path-painting records
 constexpr std::size_t kBoxRecord = 24;       // rclBox, rclClip
-constexpr std::size_t kPolyRecord = 28;      // rclBounds, cptl (the points checked by the handler)
-constexpr std::size_t kPolyPolyRecord = 32;  // rclBounds, nPolys, cptl (counts and points checked by the handler)
 constexpr std::size_t kSetPixel = 20;        // ptlPixel, crColor
 constexpr std::size_t kAngleArc = 28;        // ptlCenter, nRadius, eStartAngle, eSweepAngle
 constexpr std::size_t kRoundRect = 32;       // rclBox, szlCorner
 constexpr std::size_t kArcRecord = 40;       // rclBox, ptlStart, ptlEnd
-constexpr std::size_t kExtSelectClipRgn = 16;  // cbRgnData, iMode (the region checked by the handler)
-constexpr std::size_t kFillRgn = 32;         // rclBounds, cbRgnData, ihBrush (the region checked by the handler)
+// The fixed parts of the records with arrays; the handlers check the
+// arrays against the record.
+constexpr std::size_t kPolyRecord = 28;      // rclBounds, cptl
+constexpr std::size_t kPolyPolyRecord = 32;  // rclBounds, nPolys, cptl
+constexpr std::size_t kClipRgnRecord = 16;   // cbRgnData, iMode
+constexpr std::size_t kFillRgnRecord = 32;   // rclBounds, cbRgnData, ihBrush
 
 // Row i is record type i.
 constexpr std::array<TRecordEntry, kLastDispatchedRecord + 1> kRecords = {{
@@ -121,11 +123,11 @@ constexpr std::array<TRecordEntry, kLastDispatchedRecord + 1> kRecords = {{
     Handled(EMR_ABORTPATH, HandleAbortPath, 8),
     Ignored(EMR_RESERVED_69),
     Ignored(EMR_GDICOMMENT),
-    Handled(EMR_FILLRGN, HandleFillRgn, kFillRgn),
+    Handled(EMR_FILLRGN, HandleFillRgn, kFillRgnRecord),
     Ignored(EMR_FRAMERGN),
     Ignored(EMR_INVERTRGN),
     Ignored(EMR_PAINTRGN),
-    Handled(EMR_EXTSELECTCLIPRGN, HandleExtSelectClipRgn, kExtSelectClipRgn),
+    Handled(EMR_EXTSELECTCLIPRGN, HandleExtSelectClipRgn, kClipRgnRecord),
     Keeps(Pending(EMR_BITBLT)),
     Pending(EMR_STRETCHBLT),
     Ignored(EMR_MASKBLT),

@@ -17,16 +17,16 @@ namespace {
 constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // Field offsets, counted from the record's first byte.
-constexpr std::size_t kBoxField = 8;         // rclBox
-constexpr std::size_t kCornerField = 24;     // szlCorner of EMR_ROUNDRECT
-constexpr std::size_t kStartField = 24;      // ptlStart of the arc records
-constexpr std::size_t kEndField = 32;        // ptlEnd
-constexpr std::size_t kCenterField = 8;      // ptlCenter of EMR_ANGLEARC
-constexpr std::size_t kRadiusField = 16;     // nRadius
-constexpr std::size_t kStartAngleField = 20; // eStartAngle
-constexpr std::size_t kSweepField = 24;      // eSweepAngle
-constexpr std::size_t kPixelField = 8;       // ptlPixel of EMR_SETPIXELV
-constexpr std::size_t kPixelColorField = 16; // crColor
+constexpr std::size_t kBoxField = 8;          // rclBox
+constexpr std::size_t kCornerField = 24;      // szlCorner of EMR_ROUNDRECT
+constexpr std::size_t kStartField = 24;       // ptlStart of the arc records
+constexpr std::size_t kEndField = 32;         // ptlEnd
+constexpr std::size_t kCenterField = 8;       // ptlCenter of EMR_ANGLEARC
+constexpr std::size_t kRadiusField = 16;      // nRadius
+constexpr std::size_t kStartAngleField = 20;  // eStartAngle
+constexpr std::size_t kSweepField = 24;       // eSweepAngle
+constexpr std::size_t kPixelField = 8;        // ptlPixel of EMR_SETPIXELV
+constexpr std::size_t kPixelColorField = 16;  // crColor
 
 struct TMappedBox {
   long double Left, Top, Right, Bottom;
@@ -83,10 +83,6 @@ TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
 TPoint RoundedPoint(long double x, long double y) { return {RoundToInt32(x), RoundToInt32(y)}; }
 
 long double Radians(long double degrees) { return degrees * kPi / 180; }
-
-long double Red(COLORREF c) { return static_cast<long double>(c & 0xFF) / 255; }
-long double Green(COLORREF c) { return static_cast<long double>((c >> 8) & 0xFF) / 255; }
-long double Blue(COLORREF c) { return static_cast<long double>((c >> 16) & 0xFF) / 255; }
 
 }  // namespace
 
@@ -194,9 +190,10 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   if (!parser.InPath) parser.PaintOpenPath();
 }
 
-// A pixel covers one pixel of the recording's device: a stroke across it,
-// as wide as the pixel is high, in the pixel's colour, whatever the pen (a
-// pixel is not drawn with it). The pen's colour and width are written back
+// A pixel covers one pixel of the recording's device, centred on its point
+// as a line through that point is: a stroke across it, as wide as the pixel
+// is high, in the pixel's colour, whatever the pen (a pixel is not drawn
+// with it). The pen's colour and width are written back
 // afterwards. The page cannot paint while a path bracket is building its
 // path, so a pixel inside a bracket is left out rather than painting (and
 // ending) that path.
@@ -208,16 +205,22 @@ void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
   const long double width = parser.MapX(false, 1);
   const long double height = parser.MapY(false, 1);
   const long double penWidth = parser.FactorX * parser.PenWidth;
-  const bool ownColor = color != parser.PenColor;
+  const COLORREF penColor = parser.PenColor;
+  const bool ownColor = color != penColor;
   const bool ownWidth = penWidth != height;
 
   page.NewPath();
-  if (ownColor) page.SetRGBStrokeColor(Red(color), Green(color), Blue(color));
+  // The pixel's colour is written as the pen's is, for a moment.
+  if (ownColor) {
+    parser.PenColor = color;
+    parser.ApplyPenColor();
+    parser.PenColor = penColor;
+  }
   if (ownWidth) page.SetLineWidth(height);
   const long double x = parser.MapX(true, pixel.x);
-  const long double y = parser.MapY(true, pixel.y) + height / 2;
-  page.MoveTo(x, y);
-  page.LineTo(x + width, y);
+  const long double y = parser.MapY(true, pixel.y);
+  page.MoveTo(x - width / 2, y);
+  page.LineTo(x + width / 2, y);
   page.Stroke();
   if (ownWidth) page.SetLineWidth(penWidth);
   if (ownColor) parser.ApplyPenColor();

@@ -167,6 +167,13 @@ void HandleRestoreDC(TEMWParser& parser, const TEmfRecord& record) {
     parser.ClipActive = false;
     parser.StateDirty = true;
     parser.Page.GStateRestore();
+    // The "Q" took back the colours, width and dash written inside the
+    // clip level: write the pen and brush in force again, so that the
+    // state read back below is compared with what the page really has.
+    parser.ApplyPenColor();
+    if (!parser.TextMode) parser.ApplyBrushColor(false);
+    parser.ApplyPenDash();
+    parser.Page.SetLineWidth(parser.FactorX * parser.PenWidth);
   }
 
   LOGPEN pen;

@@ -95,6 +95,7 @@ void TEMWParser::Execute() {
   TransformDepth = 0;
   TransformStack.clear();
   ResetState();
+  TakeDefaultPenAndBrush();
 
   EnumEnhMetaFile(*MetafileHandle, [this](const TEmfRecord& record) { return EnumRecordProc(record); });
 
@@ -232,17 +233,37 @@ void TEMWParser::TakePen(const LOGPEN& pen) {
   }
   if (pen.lopnStyle != PenStyle) {
     PenStyle = pen.lopnStyle;
-    if (PenStyle == PS_SOLID || PenStyle == PS_INSIDEFRAME) {
-      Page.NoDash();
-    } else if (const char* pattern = DashPattern(PenStyle)) {
-      Page.SetDash(pattern);
-    }
+    ApplyPenDash();
   }
   const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * WorldScaleX));
   if (PenWidth != width) {
     PenWidth = pen.lopnWidth.x == 0 ? std::fabs(ScaleFactorX() * WorldScaleX) : width;
     Page.SetLineWidth(FactorX * PenWidth);
   }
+}
+
+// The page compares with the pattern in force, so after a "Q" this writes
+// only when the restored level's pattern is not the pen's.
+void TEMWParser::ApplyPenDash() {
+  if (PenStyle == PS_SOLID || PenStyle == PS_INSIDEFRAME) {
+    Page.NoDash();
+  } else if (const char* pattern = DashPattern(PenStyle)) {
+    Page.SetDash(pattern);
+  }
+}
+
+// A device context starts with a black one-pixel pen and a white brush:
+// shapes drawn before any selection are white with a black outline, not
+// filled black.
+void TEMWParser::TakeDefaultPenAndBrush() {
+  LOGPEN pen;
+  if (GetObjectA(GetStockObject(BLACK_PEN), sizeof pen, &pen) == sizeof pen) TakePen(pen);
+  // The stock pen's width is 0, one device pixel, which the width rule
+  // takes only on a change; the default pen draws, so its width is set here.
+  PenWidth = std::fabs(ScaleFactorX() * WorldScaleX);
+  Page.SetLineWidth(FactorX * PenWidth);
+  LOGBRUSH brush;
+  if (GetObjectA(GetStockObject(WHITE_BRUSH), sizeof brush, &brush) == sizeof brush) TakeBrush(brush);
 }
 
 void TEMWParser::TakeBrush(const LOGBRUSH& brush) {

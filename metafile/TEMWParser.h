@@ -67,6 +67,9 @@ public:
   // the brush outside text mode and to the text colour inside it.
   void ApplyBrushColor(bool onlyIfChanged);
   void ApplyPenColor();
+  // Writes the selected pen's dash pattern where the page's differs.
+  void ApplyPenDash();
+  void TakeDefaultPenAndBrush();
   void ApplyTextColor();
   void ApplyBackgroundColor();
   void SetTextMode(bool value);

@@ -3,6 +3,8 @@
 // without the shadow context's help, and save and restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "metafile/TEMWParser.h"
@@ -46,14 +48,15 @@ TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
     Lines Expected;
   };
   const TCase cases[] = {
-      {PS_SOLID, {"0.75 w"}},
-      {PS_DASH, {"[4 4] 0 d", "0.75 w"}},
-      {PS_DOT, {"[1 1] 0 d", "0.75 w"}},
-      {PS_DASHDOT, {"[4 1 1 1] 0 d", "0.75 w"}},
-      {PS_DASHDOTDOT, {"[4 1 1 1 1 1] 0 d", "0.75 w"}},
-      {PS_NULL, {"0.75 w"}},
-      {PS_INSIDEFRAME, {"0.75 w"}},  // a solid pen: the page has no dash to drop
-      {PS_USERSTYLE, {"0.75 w"}},
+      // One logical unit wide: the default pen's width, not written again.
+      {PS_SOLID, {}},
+      {PS_DASH, {"[4 4] 0 d"}},
+      {PS_DOT, {"[1 1] 0 d"}},
+      {PS_DASHDOT, {"[4 1 1 1] 0 d"}},
+      {PS_DASHDOTDOT, {"[4 1 1 1 1 1] 0 d"}},
+      {PS_NULL, {}},
+      {PS_INSIDEFRAME, {}},  // a solid pen: the page has no dash to drop
+      {PS_USERSTYLE, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Style);
@@ -72,7 +75,7 @@ TEST_F(TranslatorTest, ASecondPenOfTheSameStyleSetsNoPattern) {
                                     .SelectObject(2)
                                     .CreatePen(1, PS_DASH, 1, RGB(0, 0, 255))
                                     .SelectObject(1));
-  EXPECT_EQ(lines, (Lines{"0.75 w", "1 0 0 RG", "[4 4] 0 d", "0 0 1 RG"}));
+  EXPECT_EQ(lines, (Lines{"1 0 0 RG", "[4 4] 0 d", "0 0 1 RG"}));
 }
 
 TEST_F(TranslatorTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
@@ -133,7 +136,7 @@ TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
                                     .SelectObject(1)
                                     .CreatePen(2, PS_SOLID, 1, PALETTEINDEX(9))
                                     .SelectObject(2));
-  EXPECT_EQ(lines, (Lines{"0 0.502 0 rg", "0.651 0.7922 0.9412 RG", "0.75 w"}));
+  EXPECT_EQ(lines, (Lines{"0 0.502 0 rg", "0.651 0.7922 0.9412 RG"}));
   EXPECT_EQ(parser().BrushColor, RGB(0, 128, 0));
   EXPECT_EQ(parser().PenColor, RGB(166, 202, 240));
 }
@@ -166,21 +169,23 @@ TEST_F(TranslatorTest, PaletteIndexTextColourIsResolvedToo) {
 TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
   struct TCase {
     DWORD Index;
-    const char* Line;
+    Lines Written;
     bool Hollow;
   };
+  // White is the fill colour of a fresh context already.
   const TCase cases[] = {
-      {WHITE_BRUSH, "1 1 1 rg", false},          {LTGRAY_BRUSH, "0.6667 0.6667 0.6667 rg", false},
-      {GRAY_BRUSH, "0.502 0.502 0.502 rg", false}, {DKGRAY_BRUSH, "0.4 0.4 0.4 rg", false},
-      {NULL_BRUSH, "1 1 1 rg", true},
+      {WHITE_BRUSH, {}, false},
+      {LTGRAY_BRUSH, {"0.6667 0.6667 0.6667 rg"}, false},
+      {GRAY_BRUSH, {"0.502 0.502 0.502 rg"}, false},
+      {DKGRAY_BRUSH, {"0.4 0.4 0.4 rg"}, false},
+      {BLACK_BRUSH, {"0 0 0 rg"}, false},
+      {NULL_BRUSH, {}, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Index);
-    EXPECT_EQ(Translate(EmfBuilder().SelectStockObject(c.Index)), (Lines{c.Line}));
+    EXPECT_EQ(Translate(EmfBuilder().SelectStockObject(c.Index)), c.Written);
     EXPECT_EQ(parser().BrushHollow, c.Hollow);
   }
-  // Black is the page's fill colour already.
-  EXPECT_TRUE(Translate(EmfBuilder().SelectStockObject(BLACK_BRUSH)).empty());
 }
 
 TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
@@ -323,7 +328,7 @@ TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
   EXPECT_EQ(GetTextColor(p.ShadowDC), RGB(4, 5, 6));
   EXPECT_EQ(GetMapMode(p.ShadowDC), MM_ISOTROPIC);
   // Outside text mode a text colour writes nothing.
-  EXPECT_TRUE(page().Content.Lines().empty());
+  EXPECT_EQ(page().Content.Lines(), kDefaultLines);
 }
 
 // EMR_SAVEDC, a scaling EMR_SETWORLDTRANSFORM, EMR_RESTOREDC(-1).
@@ -457,8 +462,25 @@ TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
                                     .SelectStockObject(BLACK_PEN)
                                     .DeleteObject(1)
                                     .RestoreDC(-1));
-  // The restore also brings back the white brush of the fresh context.
-  EXPECT_EQ(lines, (Lines{"1 0 0 RG", "1.5 w", "0 0 0 RG", "0.75 w", "1 0 0 RG", "1.5 w", "1 1 1 rg"}));
+  EXPECT_EQ(lines, (Lines{"1 0 0 RG", "1.5 w", "0 0 0 RG", "0.75 w", "1 0 0 RG", "1.5 w"}));
+}
+
+// A restore that closes a clip level: the pen and brush selected inside the
+// level were written inside it, and the "Q" took them back with it.
+TEST_F(TranslatorTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(3)
+                                    .IntersectClipRect({0, 0, 80, 80})
+                                    .CreatePen(1, PS_DASH, 4, RGB(255, 0, 0))
+                                    .SelectObject(1)
+                                    .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
+                                    .SelectObject(2)
+                                    .SaveDC()
+                                    .RestoreDC(-1)
+                                    .Rectangle({0, 0, 40, 40}));
+  const auto q = std::find(lines.begin(), lines.end(), "Q");
+  ASSERT_NE(q, lines.end());
+  EXPECT_EQ(Lines(q, lines.end()), (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "[4 4] 0 d", "3 w", "0 842 30 -30 re", "B"}));
 }
 
 TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
@@ -467,7 +489,11 @@ TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
   parser().ClipActive = true;
   parser().StateDirty = false;
   parser().SetTextMode(true);
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q"}));
+  parser().LastFillColor = parser().TextColor;  // as text output leaves it
+  // After the "Q" the pen in force is written again (in text mode the fill
+  // stays the text's); the restored stock pen's one-pixel width is then
+  // written once more by the rule for zero-width pens.
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0.75 w", "0.75 w"}));
   EXPECT_FALSE(parser().ClipActive);
   EXPECT_TRUE(parser().StateDirty);
   EXPECT_TRUE(parser().TextMode) << "a restore keeps text mode";
@@ -480,7 +506,7 @@ TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
   Dispatch(RecordBytes(EMR_SAVEDC, {}));
   Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {RGB(0, 255, 0)}));
   Dispatch(RecordBytes(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | GRAY_BRUSH}));
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"0 0 1 rg"}));
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"0 0 1 rg", "0.75 w"}));
   // Leaving text mode writes the restored white brush.
   EXPECT_EQ(Dispatch(RecordBytes(EMR_GDICOMMENT, {0})), (Lines{"1 1 1 rg"}));
 }

@@ -82,8 +82,7 @@ TEST_F(TranslatorTest, PathPaintRecordsFollowPenBrushAndFillMode) {
     if (c.Pen == kNullPen) builder.SelectStockObject(NULL_PEN);
     if (c.Brush == kHollowBrush) builder.SelectStockObject(NULL_BRUSH);
     builder.SetPolyFillMode(c.FillMode).BeginPath().LineTo(40, 40).EndPath().Record(c.Paint, test::kNoBounds);
-    const Lines brush = c.Brush == kHollowBrush ? Lines{"1 1 1 rg"} : Lines{};
-    EXPECT_EQ(Translate(builder), Concat({brush, kBegin, {"30 812 l"}, c.Expected}));
+    EXPECT_EQ(Translate(builder), Concat({kBegin, {"30 812 l"}, c.Expected}));
     EXPECT_FALSE(parser().InPath);
   }
 }
@@ -125,7 +124,7 @@ TEST_F(TranslatorTest, MoveInsideABracketEndsTextMode) {
   Translate(EmfBuilder().BeginPath());
   parser().SetTextMode(true);
   parser().LastFillColor = RGB(0, 255, 0);  // as after text in green
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_MOVETOEX, {80, 0})), (Lines{"0 0 0 rg", "60 842 m"}));
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_MOVETOEX, {80, 0})), (Lines{"1 1 1 rg", "60 842 m"}));
   EXPECT_FALSE(parser().TextMode);
 }
 
@@ -229,9 +228,9 @@ TEST_F(TranslatorTest, PolygonPaintFollowsPenBrushAndFillMode) {
       {"solid pen, winding", [](EmfBuilder& b) { b.SetPolyFillMode(WINDING); }, {"B"}},
       {"null pen, alternate", [](EmfBuilder& b) { b.SelectStockObject(NULL_PEN); }, {"f*"}},
       {"null pen, winding", [](EmfBuilder& b) { b.SelectStockObject(NULL_PEN).SetPolyFillMode(WINDING); }, {"f"}},
-      {"hollow brush", [](EmfBuilder& b) { b.SelectStockObject(NULL_BRUSH); }, {"S"}, {"1 1 1 rg"}},
+      {"hollow brush", [](EmfBuilder& b) { b.SelectStockObject(NULL_BRUSH); }, {"S"}},
       {"hollow brush, null pen", [](EmfBuilder& b) { b.SelectStockObject(NULL_BRUSH).SelectStockObject(NULL_PEN); },
-       {"n"}, {"1 1 1 rg"}},
+       {"n"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -59,12 +59,12 @@ TEST_F(TranslatorTest, ShapesArePaintedByPenWidthAndBrush) {
     Lines Paint;
   };
   const TCase cases[] = {
-      {"no pen selected yet, solid brush", [](EmfBuilder&) {}, {}, {"f"}},
-      {"no pen selected yet, hollow brush", [](EmfBuilder& b) { b.SelectStockObject(NULL_BRUSH); }, {"1 1 1 rg"},
-       {"n"}},
+      // The default black pen and white brush: outlined and filled white.
+      {"no pen selected yet, the default brush", [](EmfBuilder&) {}, {}, {"B"}},
+      {"no pen selected yet, hollow brush", [](EmfBuilder& b) { b.SelectStockObject(NULL_BRUSH); }, {}, {"S"}},
       {"a pen, solid brush", [](EmfBuilder& b) { b.SelectStockObject(BLACK_PEN); }, {"0 0 0 RG", "0.75 w"}, {"B"}},
       {"a pen, hollow brush", [](EmfBuilder& b) { b.SelectStockObject(BLACK_PEN).SelectStockObject(NULL_BRUSH); },
-       {"0 0 0 RG", "0.75 w", "1 1 1 rg"}, {"S"}},
+       {"0 0 0 RG", "0.75 w"}, {"S"}},
       {"the null pen after a pen", [](EmfBuilder& b) { b.SelectStockObject(BLACK_PEN).SelectStockObject(NULL_PEN); },
        {"0 0 0 RG", "0.75 w"}, {"f"}},
       {"winding fill changes nothing",
@@ -89,14 +89,14 @@ TEST_F(TranslatorTest, ARectangleOfNoWidthOrHeightDrawsNothing) {
 }
 
 TEST_F(TranslatorTest, RectangleCornersInAnyOrder) {
-  EXPECT_EQ(Translate(EmfBuilder().Rectangle({80, 40, 0, 0})), (Lines{"0 842 60 -30 re", "f"}));
+  EXPECT_EQ(Translate(EmfBuilder().Rectangle({80, 40, 0, 0})), (Lines{"0 842 60 -30 re", "B"}));
 }
 
 const Lines kEllipse = {"60 812 m", "60 795.4315 46.5685 782 30 782 c", "13.4315 782 0 795.4315 0 812 c",
                         "0 828.5685 13.4315 842 30 842 c", "46.5685 842 60 828.5685 60 812 c"};
 
 TEST_F(TranslatorTest, EllipseOutsideAndInsideABracket) {
-  EXPECT_EQ(Translate(EmfBuilder().Ellipse({0, 0, 80, 80})), Concat({kEllipse, {"f"}}));
+  EXPECT_EQ(Translate(EmfBuilder().Ellipse({0, 0, 80, 80})), Concat({kEllipse, {"B"}}));
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().Ellipse({0, 0, 80, 80})), Concat({kBegin, kEllipse}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(TranslatorTest, RoundRectCornersAreMappedAsSizes) {
                           "0 827 l",
                           "0 835.2843 6.7157 842 15 842 c",
                           "h",
-                          "f"};
+                          "B"};
   EXPECT_EQ(Translate(EmfBuilder().RoundRect({0, 0, 80, 80}, 40, 40)), atOrigin);
   // Moved by the world transform, the corners keep their size: 30 by 30
   // page device units, not 30 plus the offset of 75.
@@ -221,8 +221,8 @@ TEST_F(TranslatorTest, AngleArcWithAnglesThatAreNotNumbersIsIgnored) {
 }
 
 // ---- Single pixels: (40, 40) covers one pixel of the reference device,
-// 0.75 by 0.75 page device units from "30 812": a stroke 0.75 wide through
-// its middle, from "30 811.625" to "30.75 811.625".
+// 0.75 by 0.75 page device units centred on "30 812": a stroke 0.75 wide
+// from "29.625 812" to "30.375 812".
 
 TEST_F(TranslatorTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
   struct TCase {
@@ -232,12 +232,12 @@ TEST_F(TranslatorTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
     Lines Before;
     Lines Expected;
   };
-  const Lines stroke = {"30 811.625 m", "30.75 811.625 l", "S"};
+  const Lines stroke = {"29.625 812 m", "30.375 812 l", "S"};
   const TCase cases[] = {
       {"the pen's colour and a width of one pixel", [](EmfBuilder& b) { b.SelectStockObject(BLACK_PEN); },
        RGB(0, 0, 0), {"0 0 0 RG", "0.75 w"}, Concat({{"n"}, stroke})},
       {"another colour, no pen yet", [](EmfBuilder&) {}, RGB(255, 0, 0), {},
-       Concat({{"n", "1 0 0 RG", "0.75 w"}, stroke, {"0 w", "0 0 0 RG"}})},
+       Concat({{"n", "1 0 0 RG"}, stroke, {"0 0 0 RG"}})},
       {"a wide pen of the same colour",
        [](EmfBuilder& b) { b.Handles(2).CreatePen(1, PS_SOLID, 4, RGB(0, 0, 255)).SelectObject(1); },
        RGB(0, 0, 255), {"0 0 1 RG", "3 w"}, Concat({{"n", "0.75 w"}, stroke, {"3 w"}})},
@@ -274,18 +274,20 @@ TEST_F(TranslatorTest, FillRgnPaintsWithTheRecordsBrush) {
     Lines Expected;
   };
   const TCase cases[] = {
-      {"the selected brush's colour", [](EmfBuilder& b) { b.Handles(2).CreateBrush(1, BS_SOLID, 0); }, 1,
-       Concat({kTwoRectLines, {"f", "n"}})},
+      // The selected brush is the default white one, written back after a
+      // brush of another colour.
+      {"a created black brush", [](EmfBuilder& b) { b.Handles(2).CreateBrush(1, BS_SOLID, 0); }, 1,
+       Concat({{"0 0 0 rg"}, kTwoRectLines, {"f", "n", "1 1 1 rg"}})},
       {"a stock brush of its own colour", [](EmfBuilder&) {}, GRAY_BRUSH | ENHMETA_STOCK_OBJECT,
-       Concat({{"0.502 0.502 0.502 rg"}, kTwoRectLines, {"f", "n", "0 0 0 rg"}})},
+       Concat({{"0.502 0.502 0.502 rg"}, kTwoRectLines, {"f", "n", "1 1 1 rg"}})},
       {"a table brush of its own colour",
        [](EmfBuilder& b) { b.Handles(2).CreateBrush(1, BS_HATCHED, RGB(255, 0, 0), 2); }, 1,
-       Concat({{"1 0 0 rg"}, kTwoRectLines, {"f", "n", "0 0 0 rg"}})},
+       Concat({{"1 0 0 rg"}, kTwoRectLines, {"f", "n", "1 1 1 rg"}})},
       {"the null brush", [](EmfBuilder&) {}, NULL_BRUSH | ENHMETA_STOCK_OBJECT, Concat({kTwoRectLines, {"n"}})},
       {"an index outside the table: the selected brush", [](EmfBuilder&) {}, 7,
        Concat({kTwoRectLines, {"f", "n"}})},
       {"an empty slot, a hollow brush selected", [](EmfBuilder& b) { b.Handles(2).SelectStockObject(NULL_BRUSH); },
-       1, Concat({{"1 1 1 rg"}, kTwoRectLines, {"n"}})},
+       1, Concat({kTwoRectLines, {"n"}})},
       {"a pen's slot: the selected brush",
        [](EmfBuilder& b) { b.Handles(2).CreatePen(1, PS_SOLID, 1, RGB(0, 255, 0)); }, 1,
        Concat({kTwoRectLines, {"f", "n"}})},
@@ -301,7 +303,7 @@ TEST_F(TranslatorTest, FillRgnPaintsWithTheRecordsBrush) {
 
 TEST_F(TranslatorTest, FillRgnWithoutRectanglesOrData) {
   EXPECT_EQ(Translate(EmfBuilder().FillRgn(test::kNoBounds, BLACK_BRUSH | ENHMETA_STOCK_OBJECT, {})),
-            (Lines{"n", "f", "n"}));
+            (Lines{"0 0 0 rg", "n", "f", "n", "1 1 1 rg"}));
   EXPECT_TRUE(Translate(EmfBuilder().Record(EMR_FILLRGN, test::kNoBounds, 0u, 0u)).empty());
 }
 

@@ -4,6 +4,7 @@
 // The document keeps its default resolution of 72 units per inch over the
 // 96 dots per inch of the screen, so FactorX = FactorY = 0.75 and the
 // page's Scale is 1.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,9 +63,20 @@ protected:
   TPDFPage& page() { return *doc.CurrentPage(); }
 
   // Translates the metafile on an emptied page and returns the lines
-  // written. The translator stays available as parser() for a look at the
-  // mirror, and for dispatching more records.
+  // written after the default state. The translator stays available as
+  // parser() for a look at the mirror, and for dispatching more records.
   Lines Translate(const EmfBuilder& builder) {
+    Lines lines = TranslateAll(builder);
+    // Every translation starts from the device context's one-pixel black
+    // pen and white brush (black strokes are the page's already).
+    const Lines start(lines.begin(), lines.begin() + std::min(lines.size(), kDefaultLines.size()));
+    EXPECT_EQ(start, kDefaultLines);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(start.size()));
+    return lines;
+  }
+
+  // Every line written, the default state included.
+  Lines TranslateAll(const EmfBuilder& builder) {
     metafile_ = std::make_unique<TMetafile>(builder.Load());
     page().Content.Clear();
     parser_ = std::make_unique<TEMWParser>(page());
@@ -72,6 +84,8 @@ protected:
     parser_->Execute();
     return page().Content.Lines();
   }
+
+  inline static const Lines kDefaultLines = {"0.75 w", "1 1 1 rg"};
 
   TEMWParser& parser() { return *parser_; }
 

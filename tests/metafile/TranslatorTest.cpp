@@ -79,7 +79,10 @@ TEST_F(TranslatorTest, ExecuteStartsFromTheResetState) {
   EXPECT_FALSE(p.TextMode);
   EXPECT_FALSE(p.InPath);
   EXPECT_EQ(p.BackgroundColor, RGB(255, 255, 255));
-  EXPECT_EQ(p.LastFillColor, 0u);
+  // The context's default white brush is already written.
+  EXPECT_EQ(p.BrushColor, RGB(255, 255, 255));
+  EXPECT_EQ(p.LastFillColor, RGB(255, 255, 255));
+  EXPECT_EQ(p.PenColor, RGB(0, 0, 0));
   EXPECT_EQ(p.WorldScaleX, 1);
   EXPECT_EQ(p.WorldScaleY, 1);
   EXPECT_EQ(p.WindowExtX, 1);
@@ -104,7 +107,7 @@ TEST_F(TranslatorTest, ObjectIndicesOutsideTheTableDoNothing) {
                                     .DeleteObject(1));
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(parser().PenColor, 0u);
-  EXPECT_EQ(parser().BrushColor, 0u);
+  EXPECT_EQ(parser().BrushColor, RGB(255, 255, 255)) << "still the default brush";
 }
 
 TEST_F(TranslatorTest, ObjectsLiveInTheirSlotsUntilDeletedOrReplaced) {
@@ -335,6 +338,8 @@ TEST_F(TranslatorTest, ContentLinesOfAShortRecording) {
   page().Metafile->SetData(recording);
   page().CloseCanvas();
   EXPECT_EQ(page().Content.Text(),
+            "0.75 w\r\n"
+            "1 1 1 rg\r\n"
             "1 0 0 RG\r\n"
             "[4 4] 0 d\r\n"
             "3 w\r\n"

@@ -1,0 +1,70 @@
+// Every metafile of the corpus of real files (KELVO_CORPUS_DIR) that loads
+// becomes a page of a PDF that qpdf checks clean and poppler renders without
+// a complaint, those whose records are broken included: what the record
+// handlers write must be a content stream that readers accept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/TPDFDocument.h"
+#include "platform/Exception.h"
+#include "platform/TMetafile.h"
+#include "platform/TMetafileCanvas.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/TempDir.h"
+
+namespace kelvo {
+namespace {
+
+std::vector<std::filesystem::path> CorpusMetafiles(const std::filesystem::path& root) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".emf" || ext == ".wmf") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
+  const char* dirName = std::getenv("KELVO_CORPUS_DIR");
+  if (dirName == nullptr || !std::filesystem::is_directory(dirName)) {
+    GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
+  }
+  test::TempDir dir;
+  int written = 0;
+  int refused = 0;
+  for (const std::filesystem::path& file : CorpusMetafiles(dirName)) {
+    SCOPED_TRACE(file.string());
+    TMetafile metafile;
+    try {
+      metafile.LoadFromFile(file.string());
+    } catch (const Exception&) {
+      ++refused;  // the container's business, tested with it
+      continue;
+    }
+    const std::string pdf = dir.File("corpus.pdf");
+    TPDFDocument doc;
+    doc.SetFileName(pdf);
+    ASSERT_NO_THROW({
+      doc.BeginDoc();
+      doc.GetCanvas()->Draw(0, 0, metafile);
+      doc.EndDoc();
+    });
+    EXPECT_TRUE(test::CheckPdf(pdf));
+    ++written;
+  }
+  std::cout << "[ corpus   ] " << written << " written, " << refused << " refused by the container\n";
+  EXPECT_GT(written, 0);
+}
+
+}  // namespace
+}  // namespace kelvo
