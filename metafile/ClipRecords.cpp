@@ -57,10 +57,15 @@ void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
   page.NewPath();
 }
 
-// The path is the one the bracket has written already; the clip level opens
-// after it, and the path ends the bracket.
+// The path is the one the bracket has written already. A clip level cannot
+// open inside a path ("q", "Q" and state operators are not allowed between
+// path construction and "W"), so the bracket's lines are taken out and
+// written again inside the new level.
 void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
   TPDFPage& page = parser.Page;
+  const bool pathPending = page.PathPending;
+  std::vector<std::string> path;
+  if (pathPending) path = page.Content.TakeFrom(parser.PathStartLine);
   if (parser.ClipActive) {
     page.GStateRestore();
     WriteLineWidth(parser);
@@ -69,6 +74,8 @@ void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
   }
   page.GStateSave();
   parser.ClipActive = true;
+  for (std::string& line : path) page.AppendLine(std::move(line));
+  page.PathPending = pathPending;
   page.Clip();
   parser.ClipIsRect = false;
   page.NewPath();

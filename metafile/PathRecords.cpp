@@ -37,6 +37,8 @@ void TEMWParser::PaintClosedPath() {
 // The path starts at the current position, as a GDI path's first figure
 // does when its first record continues from there.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.Page.EndText();
+  parser.PathStartLine = parser.Page.Content.Count();
   parser.SetInPath(true);
   parser.Page.NewPath();
   parser.Page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));

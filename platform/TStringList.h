@@ -2,6 +2,7 @@
 // The class library's list of byte strings, as the engine uses it for page
 // content and font-name lists.
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,14 @@ public:
   std::string& operator[](std::size_t index) { return lines_[index]; }
   const std::vector<std::string>& Lines() const { return lines_; }
   void Assign(const TStringList& other) { lines_ = other.lines_; }
+  // Removes the lines from Index to the end and returns them.
+  std::vector<std::string> TakeFrom(std::size_t index) {
+    if (index >= lines_.size()) return {};
+    std::vector<std::string> tail(std::make_move_iterator(lines_.begin() + static_cast<std::ptrdiff_t>(index)),
+                                  std::make_move_iterator(lines_.end()));
+    lines_.resize(index);
+    return tail;
+  }
 
   // Every line followed by CR LF, the last one too.
   std::string Text() const;

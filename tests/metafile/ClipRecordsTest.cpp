@@ -97,7 +97,9 @@ TEST_F(TranslatorTest, RestoreDCClosesTheClipWithoutOpeningItAgain) {
 
 TEST_F(TranslatorTest, SelectClipPathClipsToThePathWritten) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).EndPath().SelectClipPath());
-  EXPECT_EQ(lines, Concat({kBegin, {"0 842 60 -30 re", "q", "W", "n"}}));
+  // The level opens before the path: nothing but path construction may
+  // stand between the path and "W".
+  EXPECT_EQ(lines, Concat({{"q"}, kBegin, {"0 842 60 -30 re", "W", "n"}}));
   EXPECT_TRUE(parser().ClipActive);
   EXPECT_FALSE(parser().ClipIsRect);
   EXPECT_FALSE(parser().InPath);
@@ -106,7 +108,8 @@ TEST_F(TranslatorTest, SelectClipPathClipsToThePathWritten) {
 TEST_F(TranslatorTest, APathOfEllipsesClipsToo) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Ellipse({0, 0, 80, 80}).EndPath().SelectClipPath());
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"q", "W", "n"}));
+  EXPECT_EQ(lines.front(), "q");
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"W", "n"}));
 }
 
 TEST_F(TranslatorTest, SelectClipPathEndsAnOpenBracket) {
@@ -128,8 +131,8 @@ TEST_F(TranslatorTest, SelectClipPathReplacesAnOpenClip) {
                                     .LineTo(80, 0)
                                     .EndPath()
                                     .SelectClipPath(RGN_AND));
-  EXPECT_EQ(lines, Concat({kRectClip, kBegin,
-                           {"30 812 l", "60 842 l", "Q", "0.75 w", "0 0 0 RG", "1 1 1 rg", "q", "W", "n"}}));
+  EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg", "q"}, kBegin,
+                           {"30 812 l", "60 842 l", "W", "n"}}));
   EXPECT_EQ(page().SaveDepth, 2);
 }
 
