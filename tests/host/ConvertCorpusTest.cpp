@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/Corpus.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
 
@@ -19,16 +20,12 @@ bool IsRefusal(const std::string& output) {
 }
 
 TEST(ConvertCorpusTest, EveryFileConvertsOrIsRefusedCleanly) {
-  const char* corpus = std::getenv("KELVO_CORPUS_DIR");
-  if (corpus == nullptr || !std::filesystem::is_directory(corpus))
-    GTEST_SKIP() << "corpus folder not found (KELVO_CORPUS_DIR=" << (corpus ? corpus : "") << ")";
+  const std::string corpus = test::CorpusFolder();
+  if (corpus.empty()) GTEST_SKIP() << "corpus folder not found: set KELVO_CORPUS_DIR";
   test::TempDir dir;
   int converted = 0, refused = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".emf" && ext != ".wmf" && ext != ".EMF" && ext != ".WMF") continue;
-    const std::string input = entry.path().string();
+  for (const auto& file : test::CorpusMetafiles(corpus)) {
+    const std::string input = file.string();
     const std::string output = dir.File("out.pdf");
     for (const bool memory : {false, true}) {
       std::filesystem::remove(output);

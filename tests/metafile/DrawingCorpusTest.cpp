@@ -17,22 +17,13 @@
 #include "platform/TMetafile.h"
 #include "platform/TMetafileCanvas.h"
 #include "tests/support/PdfChecks.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
 namespace {
 
-std::vector<std::filesystem::path> CorpusMetafiles(const std::filesystem::path& root) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".emf" || ext == ".wmf") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using test::CorpusMetafiles;
 
 TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
   const char* dirName = std::getenv("KELVO_CORPUS_DIR");

@@ -15,23 +15,14 @@
 #include "metafile/TEMWParser.h"
 #include "platform/Exception.h"
 #include "tests/metafile/TranslatorFixture.h"
+#include "tests/support/Corpus.h"
 
 namespace kelvo {
 namespace {
 
 using test::TranslatorTest;
 
-std::vector<std::filesystem::path> CorpusMetafiles(const std::filesystem::path& root) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".emf" || ext == ".wmf") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using test::CorpusMetafiles;
 
 TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
   const char* dirName = std::getenv("KELVO_CORPUS_DIR");
