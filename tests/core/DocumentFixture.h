@@ -3,7 +3,12 @@
 // document to a temporary folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "core/TPDFDocument.h"
+#include "platform/TMemoryStream.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 
@@ -26,6 +31,24 @@ std::string MessageOf(F&& f) {
     return e.Message();
   }
   return "";
+}
+
+// The bytes a memory stream holds.
+inline std::string Contents(TMemoryStream& stream) {
+  const auto* bytes = std::as_const(stream).Memory();
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(stream.Size()));
+}
+
+// Writes the document's next file into memory, with Draw run between
+// BeginDoc and EndDoc, and returns its bytes.
+inline std::string WriteToMemory(TPDFDocument& doc, const std::function<void(TPDFDocument&)>& draw = {}) {
+  TMemoryStream out;
+  doc.SetCallerStream(&out);
+  doc.BeginDoc();
+  if (draw) draw(doc);
+  doc.EndDoc();
+  doc.SetCallerStream(nullptr);
+  return Contents(out);
 }
 
 }  // namespace kelvo::test

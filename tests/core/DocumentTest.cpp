@@ -20,16 +20,7 @@ namespace {
 using test::FixedClock;
 using test::MessageOf;
 
-std::string WriteToMemory(TPDFDocument& doc, const std::function<void(TPDFDocument&)>& draw = {}) {
-  TMemoryStream out;
-  doc.SetCallerStream(&out);
-  doc.BeginDoc();
-  if (draw) draw(doc);
-  doc.EndDoc();
-  doc.SetCallerStream(nullptr);
-  const auto* p = static_cast<const TMemoryStream&>(out).Memory();
-  return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(out.Size()));
-}
+using test::WriteToMemory;
 
 TEST(DocumentFileTest, BegunAndEndedAtOnceIsExactlyThisFile) {
   FixedClock clock;

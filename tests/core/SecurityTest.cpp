@@ -52,20 +52,8 @@ std::string UsedKey(const TPDFDocument& doc) {
   return std::string(reinterpret_cast<const char*>(doc.FileKey().data()), KeyBytes(doc.ProtectionKeyLength()));
 }
 
-std::string Contents(TMemoryStream& stream) {
-  const auto* bytes = std::as_const(stream).Memory();
-  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(stream.Size()));
-}
-
-std::string WriteToMemory(TPDFDocument& doc, const std::function<void(TPDFDocument&)>& draw = {}) {
-  TMemoryStream out;
-  doc.SetCallerStream(&out);
-  doc.BeginDoc();
-  if (draw) draw(doc);
-  doc.EndDoc();
-  doc.SetCallerStream(nullptr);
-  return Contents(out);
-}
+using test::Contents;
+using test::WriteToMemory;
 
 std::string UpperHex(const std::string& bytes) {
   static const char kDigits[] = "0123456789ABCDEF";

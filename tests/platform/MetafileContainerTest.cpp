@@ -19,19 +19,13 @@ namespace {
 
 using test::Bytes;
 using test::EmfBuilder;
+using test::LoadMetafileBytes;
 using test::WmfBuilder;
 
-TMetafile LoadBytes(const Bytes& bytes) {
-  TMemoryStream stream;
-  stream.SetPointer(bytes.data(), bytes.size());
-  TMetafile m;
-  m.LoadFromStream(stream);
-  return m;
-}
 
 std::string LoadError(const Bytes& bytes) {
   try {
-    LoadBytes(bytes);
+    LoadMetafileBytes(bytes);
   } catch (const Exception& e) {
     return e.Message();
   }
@@ -113,7 +107,7 @@ TEST(MetafileContainerTest, LoadsAnEnhancedMetafileWithItsHeaderAndSize) {
                           .Handles(4)
                           .Rectangle({0, 0, 10, 10})
                           .Build();
-  const TMetafile m = LoadBytes(bytes);
+  const TMetafile m = LoadMetafileBytes(bytes);
   EXPECT_TRUE(m.Enhanced());
   EXPECT_FALSE(m.Empty());
   EXPECT_EQ(m.Data(), bytes);
@@ -249,13 +243,13 @@ TEST(MetafileContainerTest, BrokenRecordEndsTheMetafile) {
 TEST(MetafileContainerTest, EnumerationStopsAtTheFirstEofAndAddsAMissingOne) {
   const TMetafile afterEof = EmfBuilder().LineTo(1, 1).Eof().Rectangle({0, 0, 1, 1}).Load();
   EXPECT_EQ(Types(afterEof), (std::vector<DWORD>{EMR_HEADER, EMR_LINETO, EMR_EOF}));
-  const TMetafile noEof = LoadBytes(EmfBuilder().LineTo(1, 1).BuildWithoutEof());
+  const TMetafile noEof = LoadMetafileBytes(EmfBuilder().LineTo(1, 1).BuildWithoutEof());
   EXPECT_EQ(Types(noEof), (std::vector<DWORD>{EMR_HEADER, EMR_LINETO, EMR_EOF}));
   // nBytes not a multiple of 4: the last whole record ends the metafile.
   Bytes odd = EmfBuilder().LineTo(1, 1).Build();
   odd.push_back(0);
   Put32(odd, 48, static_cast<std::uint32_t>(odd.size()));
-  EXPECT_EQ(Types(LoadBytes(odd)), (std::vector<DWORD>{EMR_HEADER, EMR_LINETO, EMR_EOF}));
+  EXPECT_EQ(Types(LoadMetafileBytes(odd)), (std::vector<DWORD>{EMR_HEADER, EMR_LINETO, EMR_EOF}));
 }
 
 TEST(MetafileContainerTest, EveryRecordViewHoldsExactlyItsBytes) {
@@ -294,7 +288,7 @@ TEST(MetafileContainerTest, EmptyMetafileHeaderHasNoBounds) {
 
 TEST(MetafileContainerTest, PlaceableMetafileReportsItsBoxAtScreenResolution) {
   // 1440 units per inch: 2880 x 720 units are 2 x 0.5 inch, 192 x 48 pixels.
-  const TMetafile m = LoadBytes(WmfBuilder(100, 100, 2980, 820, 1440).Rectangle(100, 100, 200, 200).Build());
+  const TMetafile m = LoadMetafileBytes(WmfBuilder(100, 100, 2980, 820, 1440).Rectangle(100, 100, 200, 200).Build());
   EXPECT_FALSE(m.Enhanced());
   EXPECT_EQ(m.Width(), 192);
   EXPECT_EQ(m.Height(), 48);

@@ -20,15 +20,9 @@ namespace {
 
 using test::Bytes;
 using test::EmfBuilder;
+using test::LoadMetafileBytes;
 using test::WmfBuilder;
 
-TMetafile LoadBytes(const Bytes& bytes) {
-  TMemoryStream stream;
-  stream.SetPointer(bytes.data(), bytes.size());
-  TMetafile m;
-  m.LoadFromStream(stream);
-  return m;
-}
 
 // A box of 1000 x 500 units at 1000 units per inch: the converted device
 // has one pixel per unit, so the records keep the metafile's numbers.
@@ -37,14 +31,14 @@ WmfBuilder Box() { return WmfBuilder(0, 0, 1000, 500, 1000); }
 // The converted records after the mapping that every conversion starts
 // with, without the final EMR_EOF.
 std::vector<std::string> Converted(const WmfBuilder& wmf) {
-  const std::vector<std::string> lines = DumpEmf(LoadBytes(wmf.Build()));
+  const std::vector<std::string> lines = DumpEmf(LoadMetafileBytes(wmf.Build()));
   EXPECT_GE(lines.size(), 6u);
   if (lines.size() < 6) return {};
   return std::vector<std::string>(lines.begin() + 5, lines.end() - 1);
 }
 
 TEST(MetafileConversionTest, HeaderAndMappingComeFromThePlaceableBox) {
-  const std::vector<std::string> lines = DumpEmf(LoadBytes(WmfBuilder(-100, 50, 900, 550, 1000).Build()));
+  const std::vector<std::string> lines = DumpEmf(LoadMetafileBytes(WmfBuilder(-100, 50, 900, 550, 1000).Build()));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "EMR_HEADER 108 bounds=(0,0,999,499) frame=(0,0,2540,1270) device=(10000,10000) "
                        "mm=(254,254) handles=1 records=6 bytes=188",
@@ -149,7 +143,7 @@ TEST(MetafileConversionTest, ObjectsTakeTheLowestFreeSlot) {
       .SelectObject(0)
       .SelectObject(2)                     // the pen now in slot 2
       .SelectObject(9);                    // empty: nothing
-  const TMetafile m = LoadBytes(w.Build());
+  const TMetafile m = LoadMetafileBytes(w.Build());
   const std::vector<std::string> lines = DumpEmf(m);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end() - 1),
             (std::vector<std::string>{
@@ -167,7 +161,7 @@ TEST(MetafileConversionTest, ObjectsTakeTheLowestFreeSlot) {
 }
 
 TEST(MetafileConversionTest, FontFaceIsWidenedFromItsCodePage) {
-  const TMetafile m = LoadBytes(Box().CreateFont(-20, 400, "Caf\xE9 \x80", 0, 900).Build());
+  const TMetafile m = LoadMetafileBytes(Box().CreateFont(-20, 400, "Caf\xE9 \x80", 0, 900).Build());
   const std::vector<std::string> lines = DumpEmf(m);
   EXPECT_EQ(lines.at(5),
             "EMR_EXTCREATEFONTINDIRECTW 104 ih=1 height=-20 width=0 escapement=900 weight=400 italic=0 charset=0 "
@@ -276,7 +270,7 @@ TEST(MetafileConversionTest, PlaceableAndEnhancedMetafileRecordTheSameDrawing) {
                             .Record(EMR_EXTTEXTOUTA, test::kNoBounds, GM_COMPATIBLE, 0.0f, 0.0f, POINTL{50, 60}, 2u,
                                     76u, 0u, RECTL{0, 0, -1, -1}, 0u, std::string("Hi"))
                             .Load();
-  const TMetafile fromWmf = LoadBytes(wmf);
+  const TMetafile fromWmf = LoadMetafileBytes(wmf);
   // Both are sized by their physical size at the screen's resolution.
   EXPECT_EQ(fromWmf.Width(), 96);
   EXPECT_EQ(fromWmf.Height(), 48);
@@ -303,7 +297,7 @@ TEST(MetafileConversionTest, MemoryBlockAndFileGiveTheSameMetafile) {
   test::WriteFileBytes(dir.File("a.wmf"), std::string(wmf.begin(), wmf.end()));
   TMetafile fromFile;
   fromFile.LoadFromFile(dir.File("a.wmf"));
-  const TMetafile fromMemory = LoadBytes(wmf);
+  const TMetafile fromMemory = LoadMetafileBytes(wmf);
   EXPECT_EQ(fromFile.Data(), fromMemory.Data());
   EXPECT_EQ(fromFile.Width(), fromMemory.Width());
   EXPECT_EQ(fromFile.Height(), fromMemory.Height());

@@ -256,8 +256,9 @@ Bytes EmfBuilder::BuildWithoutEof() const {
   return all;
 }
 
-TMetafile EmfBuilder::Load() const {
-  const Bytes bytes = Build();
+TMetafile EmfBuilder::Load() const { return LoadMetafileBytes(Build()); }
+
+TMetafile LoadMetafileBytes(const Bytes& bytes) {
   TMemoryStream stream;
   stream.SetPointer(bytes.data(), bytes.size());
   TMetafile metafile;

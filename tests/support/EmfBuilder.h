@@ -207,4 +207,7 @@ private:
   TEmfWriter writer_;
 };
 
+// Loads metafile bytes through a memory stream, as a host's block is loaded.
+TMetafile LoadMetafileBytes(const Bytes& bytes);
+
 }  // namespace kelvo::test
