@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace kelvo {
 

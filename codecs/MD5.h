@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TStream.h"
+#include "platform/io/TStream.h"
 
 namespace kelvo {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace kelvo {
 

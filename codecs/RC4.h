@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/TStream.h"
+#include "platform/io/TStream.h"
 
 namespace kelvo {
 

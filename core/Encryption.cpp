@@ -5,8 +5,8 @@
 
 #include "codecs/MD5.h"
 #include "codecs/RC4.h"
-#include "platform/Exception.h"
-#include "platform/TMemoryStream.h"
+#include "platform/base/Exception.h"
+#include "platform/io/TMemoryStream.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 // The texts of the document information dictionary.
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace kelvo {
 

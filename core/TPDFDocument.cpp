@@ -6,11 +6,11 @@
 #include "core/PdfSyntax.h"
 #include "core/TPDFException.h"
 #include "core/TPDFPage.h"
-#include "platform/Exception.h"
-#include "platform/Shell.h"
-#include "platform/TFileStream.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Shell.h"
+#include "platform/io/TFileStream.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafileCanvas.h"
 
 namespace kelvo {
 

@@ -15,8 +15,8 @@
 #include "core/TPDFImages.h"
 #include "core/TPDFPages.h"
 #include "core/TPDFTypes.h"
-#include "platform/DeviceContext.h"
-#include "platform/TStringList.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/io/TStringList.h"
 
 namespace kelvo {
 

@@ -5,7 +5,7 @@
 #include "codecs/MD5.h"
 #include "codecs/RC4.h"
 #include "core/TPDFDocument.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace kelvo {
 

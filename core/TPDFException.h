@@ -1,6 +1,6 @@
 #pragma once
 // The engine's own exception; its texts are those of the module's string table.
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace kelvo {
 

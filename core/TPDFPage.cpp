@@ -10,12 +10,12 @@
 #include "core/TPDFFonts.h"
 #include "core/TPDFImages.h"
 #include "metafile/TEMWParser.h"
-#include "platform/Arith.h"
-#include "platform/DeviceContext.h"
-#include "platform/TCompressionStream.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/base/Arith.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/io/TCompressionStream.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 
 namespace kelvo {
 

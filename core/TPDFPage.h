@@ -10,7 +10,7 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
-#include "platform/TStringList.h"
+#include "platform/io/TStringList.h"
 
 namespace kelvo {
 

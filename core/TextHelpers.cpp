@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/CodePage.h"
-#include "platform/FontTypes.h"
+#include "platform/text/CodePage.h"
+#include "platform/fonts/FontTypes.h"
 
 namespace kelvo {
 namespace {

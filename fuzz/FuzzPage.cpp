@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "core/TPDFDocument.h"
-#include "platform/Exception.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/base/Exception.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelvo::TMemoryStream output;

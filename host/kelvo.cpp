@@ -9,10 +9,10 @@
 #include "core/TPDFException.h"
 #include "core/TPDFPage.h"
 #include "host/HostState.h"
-#include "platform/Exception.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/base/Exception.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 
 namespace kelvo::host {
 namespace {

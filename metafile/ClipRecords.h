@@ -2,7 +2,7 @@
 // The records that set the clipping region. Each clip is written in a
 // graphics-state level of its own, one level deep: a new clip closes the
 // level of the previous one first, so that it replaces that clip.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

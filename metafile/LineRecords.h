@@ -3,7 +3,7 @@
 // polylines, polygons, Bezier curves, poly-polylines and poly-polygons, and
 // point-type drawings, each in its 32-bit and (where the format has one)
 // 16-bit form. Outside a path bracket each record paints its own path.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

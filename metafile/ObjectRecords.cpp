@@ -7,11 +7,11 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
-#include "platform/CodePage.h"
-#include "platform/DeviceContext.h"
-#include "platform/FontTypes.h"
-#include "platform/GdiObjects.h"
-#include "platform/TRealizedFont.h"
+#include "platform/text/CodePage.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/fonts/FontTypes.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/fonts/TRealizedFont.h"
 
 namespace kelvo {
 

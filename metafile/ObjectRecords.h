@@ -1,7 +1,7 @@
 #pragma once
 // The records that make, select and delete GDI objects through the
 // metafile's handle table.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

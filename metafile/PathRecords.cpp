@@ -2,7 +2,7 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 // The path bracket: the records that open, close, abort and paint the path
 // that the shape records build while the bracket is open. The paint rules
 // that every shape record uses outside a bracket are defined with them.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

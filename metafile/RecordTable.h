@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/EmfFormat.h"
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfFormat.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #include "metafile/RegionData.h"
 
-#include "platform/EmfFormat.h"
+#include "platform/gdi/EmfFormat.h"
 
 namespace kelvo {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/EmfRecord.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/EmfRecord.h"
+#include "platform/base/WinTypes.h"
 
 namespace kelvo {
 

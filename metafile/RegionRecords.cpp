@@ -6,7 +6,7 @@
 #include "core/TPDFPage.h"
 #include "metafile/RegionData.h"
 #include "metafile/TEMWParser.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
 

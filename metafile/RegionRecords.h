@@ -1,6 +1,6 @@
 #pragma once
 // The records that paint a region: EMR_FILLRGN.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

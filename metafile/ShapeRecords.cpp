@@ -7,8 +7,8 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
-#include "platform/Arith.h"
-#include "platform/GdiObjects.h"
+#include "platform/base/Arith.h"
+#include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
 

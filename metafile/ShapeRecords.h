@@ -2,7 +2,7 @@
 // The records of whole shapes given by a box or a centre: rectangles,
 // rounded rectangles, ellipses, elliptic arcs, chords, pies, ArcTo, angle
 // arcs, and single pixels.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

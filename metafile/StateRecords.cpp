@@ -2,8 +2,8 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
-#include "platform/Affine.h"
-#include "platform/DeviceContext.h"
+#include "platform/gdi/Affine.h"
+#include "platform/gdi/DeviceContext.h"
 
 namespace kelvo {
 

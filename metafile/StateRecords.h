@@ -1,7 +1,7 @@
 #pragma once
 // The records that set modes, colours, the mapping and the world transform,
 // and that save and restore the device-context state.
-#include "platform/EmfRecord.h"
+#include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
 

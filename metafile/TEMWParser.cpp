@@ -8,9 +8,9 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
 #include "metafile/RecordTable.h"
-#include "platform/Arith.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/base/Arith.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 
 namespace kelvo {
 

@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/EmfFormat.h"
-#include "platform/EmfRecord.h"
-#include "platform/FontTypes.h"
-#include "platform/GdiObjects.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/EmfFormat.h"
+#include "platform/gdi/EmfRecord.h"
+#include "platform/fonts/FontTypes.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/base/WinTypes.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Generates the code-page tables of platform/ (CodePageTables*.cpp).
+"""Generates the code-page tables of platform/text/ (CodePageTables*.cpp).
 
     python3 scripts/gen_codepage_tables.py [output-folder]
 
-The output folder defaults to platform/ beside this script's folder. The
+The output folder defaults to platform/text/ beside this script's folder. The
 script reads the mappings that Python's codecs hold (they were built from the
 Microsoft and Unicode.org mapping files) and then applies, page by page, the
 places where Windows' own conversion (MultiByteToWideChar and
@@ -472,7 +472,7 @@ def write(path, text):
 
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                  '..', 'platform')
+                                                                  '..', 'platform', 'text')
     singles = []
     for number, codec in SINGLE_BYTE_PAGES.items():
         page = single_byte_page(number, codec)
@@ -482,7 +482,7 @@ def main():
     cp949 = page_949()
     doubles = [page_932(), page_936(), cp949, page_950(), page_1361(cp949)]
 
-    body = [HEADER, '#include "platform/CodePageTables.h"\n', 'namespace kelvo::codepage {\n']
+    body = [HEADER, '#include "platform/text/CodePageTables.h"\n', 'namespace kelvo::codepage {\n']
     for page in singles:
         body.append(table_definition(page, f'Cp{page.number}'))
     all_pages = [p.number for p in singles] + [p.number for p in doubles]
@@ -497,7 +497,7 @@ def main():
     body.append('}  // namespace kelvo::codepage\n')
     write(os.path.join(out_dir, 'CodePageTables.cpp'), '\n'.join(body))
     for page in doubles:
-        text = '\n'.join([HEADER, '#include "platform/CodePageTables.h"\n', 'namespace kelvo::codepage {\n',
+        text = '\n'.join([HEADER, '#include "platform/text/CodePageTables.h"\n', 'namespace kelvo::codepage {\n',
                           table_definition(page, f'Cp{page.number}'), '}  // namespace kelvo::codepage\n'])
         write(os.path.join(out_dir, f'CodePageTable{page.number}.cpp'), text)
 

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "core/TPDFDocument.h"
-#include "platform/TMemoryStream.h"
-#include "platform/Clock.h"
-#include "platform/Exception.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exception.h"
 
 namespace kelvo::test {
 

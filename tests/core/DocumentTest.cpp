@@ -8,7 +8,7 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFException.h"
 #include "core/TPDFPage.h"
-#include "platform/TMemoryStream.h"
+#include "platform/io/TMemoryStream.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfInspector.h"

@@ -2,7 +2,7 @@
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
-#include "platform/TMetafile.h"
+#include "platform/gdi/TMetafile.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/TempDir.h"
 

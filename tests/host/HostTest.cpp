@@ -6,7 +6,7 @@
 #include "core/TPDFPage.h"
 #include "host/HostState.h"
 #include "include/kelvo.h"
-#include "platform/TMetafile.h"
+#include "platform/gdi/TMetafile.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/EmfBuilder.h"

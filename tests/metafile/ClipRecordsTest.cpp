@@ -13,7 +13,7 @@
 #include <initializer_list>
 
 #include "metafile/TEMWParser.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tests/metafile/TranslatorFixture.h"
 
 namespace kelvo {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/TPDFDocument.h"
-#include "platform/Exception.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/base/Exception.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/TempDir.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "metafile/TEMWParser.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tests/metafile/TranslatorFixture.h"
 
 namespace kelvo {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "metafile/TEMWParser.h"
-#include "platform/DeviceContext.h"
-#include "platform/GdiObjects.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tests/metafile/TranslatorFixture.h"
 
 namespace kelvo {

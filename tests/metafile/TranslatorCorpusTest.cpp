@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "metafile/TEMWParser.h"
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 #include "tests/metafile/TranslatorFixture.h"
 #include "tests/support/Corpus.h"
 

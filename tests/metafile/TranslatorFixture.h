@@ -17,8 +17,8 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
-#include "platform/EmfRecord.h"
-#include "platform/TMetafile.h"
+#include "platform/gdi/EmfRecord.h"
+#include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/TempDir.h"
 

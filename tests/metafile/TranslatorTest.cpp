@@ -9,8 +9,8 @@
 #include <set>
 
 #include "metafile/RecordTable.h"
-#include "platform/GdiObjects.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/TMetafileCanvas.h"
 #include "tests/metafile/TranslatorFixture.h"
 
 namespace kelvo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Arith.h"
-#include "platform/Clock.h"
+#include "platform/base/Arith.h"
+#include "platform/base/Clock.h"
 
 namespace kelvo {
 namespace {

@@ -1,7 +1,7 @@
 // The in-memory device context: defaults, saved states, object selection and
 // deferred deletion, the stock objects, modes, the mapping and the world
 // transform.
-#include "platform/DeviceContext.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontFaceEnum.h"
-#include "platform/FontFaceList.h"
-#include "platform/FontMeasure.h"
-#include "platform/TRealizedFont.h"
+#include "platform/fonts/FontFaceEnum.h"
+#include "platform/fonts/FontFaceList.h"
+#include "platform/fonts/FontMeasure.h"
+#include "platform/fonts/TRealizedFont.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontMeasure.h"
-#include "platform/TRealizedFont.h"
+#include "platform/fonts/FontMeasure.h"
+#include "platform/fonts/TRealizedFont.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {

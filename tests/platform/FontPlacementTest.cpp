@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/CharacterPlacement.h"
-#include "platform/FontMeasure.h"
-#include "platform/TRealizedFont.h"
+#include "platform/fonts/CharacterPlacement.h"
+#include "platform/fonts/FontMeasure.h"
+#include "platform/fonts/TRealizedFont.h"
 
 namespace kelvo {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmfDump.h"
-#include "platform/EmfRecord.h"
-#include "platform/Exception.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafile.h"
+#include "platform/gdi/EmfDump.h"
+#include "platform/gdi/EmfRecord.h"
+#include "platform/base/Exception.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WmfBuilder.h"

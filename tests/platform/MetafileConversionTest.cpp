@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmfDump.h"
-#include "platform/TFileStream.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
-#include "platform/WmfConverter.h"
+#include "platform/gdi/EmfDump.h"
+#include "platform/io/TFileStream.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
+#include "platform/gdi/WmfConverter.h"
 #include "tests/support/DibBuilder.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/TempDir.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmfDump.h"
-#include "platform/Exception.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/gdi/EmfDump.h"
+#include "platform/base/Exception.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmfDump.h"
-#include "platform/EmfRecorder.h"
-#include "platform/TMetafile.h"
-#include "platform/TMetafileCanvas.h"
+#include "platform/gdi/EmfDump.h"
+#include "platform/gdi/EmfRecorder.h"
+#include "platform/gdi/TMetafile.h"
+#include "platform/gdi/TMetafileCanvas.h"
 #include "tests/support/DibBuilder.h"
 #include "tests/support/EmfBuilder.h"
 

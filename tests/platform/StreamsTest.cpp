@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/TCompressionStream.h"
-#include "platform/TFileStream.h"
-#include "platform/TMemoryStream.h"
-#include "platform/TStringList.h"
+#include "platform/base/Exception.h"
+#include "platform/io/TCompressionStream.h"
+#include "platform/io/TFileStream.h"
+#include "platform/io/TMemoryStream.h"
+#include "platform/io/TStringList.h"
 #include "tests/support/PdfInspector.h"
 #include "tests/support/TempDir.h"
 

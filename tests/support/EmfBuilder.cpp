@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/DibLayout.h"
-#include "platform/TMemoryStream.h"
+#include "platform/gdi/DibLayout.h"
+#include "platform/io/TMemoryStream.h"
 
 namespace kelvo::test {
 

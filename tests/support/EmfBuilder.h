@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmfFormat.h"
-#include "platform/EmfWriter.h"
-#include "platform/TMetafile.h"
+#include "platform/gdi/EmfFormat.h"
+#include "platform/gdi/EmfWriter.h"
+#include "platform/gdi/TMetafile.h"
 
 namespace kelvo::test {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/GdiObjects.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tests/support/EmfBuilder.h"
 
 using namespace kelvo;

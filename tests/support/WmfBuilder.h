@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinTypes.h"
-#include "platform/WmfFormat.h"
+#include "platform/base/WinTypes.h"
+#include "platform/gdi/WmfFormat.h"
 
 namespace kelvo::test {
 

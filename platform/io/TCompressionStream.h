@@ -1,0 +1,41 @@
+#pragma once
+// A write-only stream that deflates what is written to it (zlib format) into
+// a destination stream.
+#include <zlib.h>
+
+#include <vector>
+
+#include "platform/io/TStream.h"
+
+namespace kelvo {
+
+enum class TDeflateLevel { dlNoCompression, dlBestSpeed, dlDefault, dlBestCompression };
+
+class TCompressionStream : public TStream {
+public:
+  TCompressionStream(TDeflateLevel level, TStream& destination);
+  // Finishes the zlib stream when Finish was not called; errors are then lost,
+  // so writers call Finish themselves.
+  ~TCompressionStream() override;
+
+  std::size_t Write(const void* buffer, std::size_t count) override;
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+  // Flushes the rest and writes the Adler-32 trailer; raises "Compression error".
+  void Finish();
+
+private:
+  void Pump(int flush);
+
+  z_stream z_{};
+  TStream& destination_;
+  std::vector<unsigned char> out_;
+  std::int64_t written_ = 0;
+  bool finished_ = false;
+};
+
+// Deflates a whole buffer at once (zlib format).
+std::vector<unsigned char> Deflate(const void* data, std::size_t size, TDeflateLevel level);
+
+}  // namespace kelvo
