@@ -1,14 +1,27 @@
 // libFuzzer entry: any bytes handed in as a page's metafile must convert or
-// be refused with an exception, never crash, hang or run away with memory.
-// Build with clang and -DKELVO_FUZZ=ON; see fuzz/CMakeLists.txt.
+// be refused with an exception, never crash, hang or run away with memory;
+// and what converts must be a file that readers take (WrittenPdfCheck).
+// See fuzz/CMakeLists.txt for the builds and scripts/fuzz.sh for runs.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/TPDFDocument.h"
+#include "fuzz/WrittenPdfCheck.h"
 #include "platform/base/Exception.h"
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
+
+namespace {
+// The translator still writes a pen or brush selected between a path and
+// its painting record inside the path object, and paints some paths twice;
+// readers draw both as meant. Strict once the page holds a path until it is
+// painted.
+constexpr bool kStrictPathOrder = false;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelvo::TMemoryStream output;
@@ -25,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.EndDoc();
   } catch (const kelvo::Exception&) {
     if (doc.Generating()) doc.Abort();
+    return 0;
+  }
+  const std::string_view pdf(reinterpret_cast<const char*>(output.Memory()), static_cast<std::size_t>(output.Size()));
+  const std::string error = kelvo::fuzz::WrittenPdfCheck(pdf, kStrictPathOrder);
+  if (!error.empty()) {
+    std::fprintf(stderr, "kelvo_fuzz_page: wrong output: %s\n", error.c_str());
+    std::abort();
   }
   return 0;
 }
