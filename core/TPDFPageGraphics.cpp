@@ -1,6 +1,8 @@
 #include "core/TPDFPage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/GeometryHelpers.h"
@@ -27,6 +29,20 @@ constexpr long double kDegToRad = 0.017453292519943295L;
 // Below this angle in degrees a picture is placed without rotation.
 constexpr long double kMinImageAngle = 0.001L;
 constexpr const char* kNoDash = "[] 0";
+// Points of the page are kept within this distance of its origin: more
+// than four times the largest page a PDF may have (14,400 points), so
+// nothing visible moves, while a huge mapping or world transform cannot
+// write coordinates that readers refuse or choke on (numbers of twenty
+// digits and more; dash patterns over paths of millions of points, which
+// poppler cannot allocate).
+constexpr long double kMaxCoordinate = 65536.0L;
+// Every operand is kept within this range, whatever computed it.
+constexpr long double kMaxOperand = 16777216.0L;  // 2^24
+
+long double Clamped(long double value, long double limit) {
+  if (std::isnan(value)) return 0;
+  return std::clamp(value, -limit, limit);
+}
 
 // The ellipse inscribed in a box, as the arc operators use it.
 struct ArcEllipse {
@@ -55,12 +71,12 @@ long double ParameterOf(const ArcEllipse& e, long double x, long double y) {
 
 long double TPDFPage::ToPageX(long double x) {
   PageInProgress = true;
-  return x / Scale;
+  return Clamped(x / Scale, kMaxCoordinate);
 }
 
 long double TPDFPage::ToPageY(long double y) {
   PageInProgress = true;
-  return Height - y / Scale;
+  return Clamped(Height - y / Scale, kMaxCoordinate);
 }
 
 long double TPDFPage::ToDeviceX(long double x) {
@@ -78,7 +94,7 @@ long double TPDFPage::ToDeviceY(long double y) {
 void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
   std::string line;
   for (long double value : operands) {
-    line += FormatNum(value);
+    line += FormatNum(Clamped(value, kMaxOperand));
     line += ' ';
   }
   line += op;
@@ -281,11 +297,12 @@ void TPDFPage::Ellipse(long double x1, long double y1, long double x2, long doub
 void TPDFPage::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
   NormalizeRect(x1, y1, x2, y2);
   // A corner ellipse larger than the box is drawn as wide as the box, as
-  // GDI does; unlimited, the edges would cross each other.
-  if (x3 > x2 - x1) x3 = x2 - x1;
-  if (y3 > y2 - y1) y3 = y2 - y1;
-  const long double a = static_cast<long double>(x3) / 2;
-  const long double b = static_cast<long double>(y3) / 2;
+  // GDI does; unlimited, the edges would cross each other. The box may span
+  // the whole 32-bit range, so its size is taken in 64 bits.
+  const std::int64_t boxWidth = std::int64_t{x2} - x1;
+  const std::int64_t boxHeight = std::int64_t{y2} - y1;
+  const long double a = static_cast<long double>(std::min<std::int64_t>(x3, boxWidth)) / 2;
+  const long double b = static_cast<long double>(std::min<std::int64_t>(y3, boxHeight)) / 2;
   const long double left = x1, top = y1, right = x2, bottom = y2;
   const long double ka = kKappa * a;
   const long double kb = kKappa * b;

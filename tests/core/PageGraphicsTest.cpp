@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -201,6 +204,60 @@ TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
   EXPECT_EQ(p.ToDeviceY(822), 40);
   EXPECT_EQ(p.ToPageX(20), 10);
   EXPECT_EQ(p.ToPageY(40), 822);
+}
+
+// At 65,536 device units per point the whole 32-bit range lies within the
+// page's coordinate range, so the corner sizes show: a box that spans it
+// keeps its corner ellipse instead of one whose size overflowed.
+TEST_F(PageGraphicsTest, RoundRectOverTheWholeIntegerRange) {
+  TPDFPage& p = Begin(72 * 65536);
+  const std::size_t mark = p.Content.Count();
+  p.RoundRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 131072, 65536);
+  const std::string lines = LinesSince(p, mark);
+  EXPECT_EQ(lines.substr(0, lines.find('\n')), "-32767 33610 m");
+  EXPECT_NE(lines.find("\n32767 33610 l\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find(" 32768 33609.5 c\n"), std::string::npos) << lines;
+}
+
+// Points far beyond any page are written at the limits of the page's
+// coordinate range (65,536 points from its origin), any other operand
+// within 2^24, and a value that is no number as 0, so that readers take the
+// content: a 40-digit number is refused by qpdf, and poppler cannot
+// allocate the dashes of a path millions of points long.
+TEST_F(PageGraphicsTest, OperandsStayWithinTheRangeReadersAccept) {
+  TPDFPage& p = Begin();
+  const long double huge = 3e38L;
+  ExpectLines(p, {
+      {"MoveTo", [&](TPDFPage& q) { q.MoveTo(huge, huge); }, "65536 -65536 m\n"},
+      {"LineTo", [&](TPDFPage& q) { q.LineTo(-huge, 1.4e16L); }, "-65536 -65536 l\n"},
+      {"LineTo at the limits", [](TPDFPage& q) { q.LineTo(65536, 842 + 65536); }, "65536 -65536 l\n"},
+      {"LineTo with no number", [](TPDFPage& q) { q.LineTo(std::nanl(""), -HUGE_VALL); }, "0 65536 l\n"},
+      {"Rectangle keeps its clamped corners", [&](TPDFPage& q) { q.Rectangle(-huge, -huge, huge, huge); },
+       "-65536 65536 131072 -131072 re\n"},
+      {"Fill", [](TPDFPage& q) { q.Fill(); }, "f\n"},
+      {"operators in points", [](TPDFPage& q) { q.RawMoveTo(1e30L, -1e30L); }, "16777216 -16777216 m\n"},
+      {"SetLineWidth", [&](TPDFPage& q) { q.SetLineWidth(huge); }, "16777216 w\n"},
+  });
+  p.NewPath();
+  p.SetDash("[1 1] 0");
+  p.SetLineWidth(1);
+  p.Ellipse(-huge, -huge, huge, huge);
+  p.Stroke();
+  p.RoundRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX);
+  p.Stroke();
+  for (std::size_t i = 0; i < p.Content.Count(); ++i) {
+    std::size_t at = 0;
+    const std::string& line = p.Content[i];
+    while (at < line.size()) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      const std::string token = line.substr(at, end - at);
+      if (!token.empty() && (token[0] == '-' || std::isdigit(static_cast<unsigned char>(token[0]))))
+        EXPECT_LE(std::fabs(std::stold(token)), 16777216.0L) << line;
+      at = end + 1;
+    }
+  }
+  doc.EndDoc();
+  EXPECT_TRUE(test::CheckPdf(dir.File("g.pdf")));
 }
 
 TEST_F(PageGraphicsTest, EveryConversionLocksThePageSize) {
