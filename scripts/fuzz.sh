@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a given time over its seeds: one small metafile
+# per record type (made by kelvo_fuzz_seeds) and the real corpus. Builds the
+# targets first, with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+#
+#   scripts/fuzz.sh SECONDS [WORKERS]
+#
+# One worker (the default) runs with a fixed seed (KELVO_FUZZ_SEED, 1), as CI
+# does; more workers run libFuzzer's fork mode for longer runs by hand. A
+# crash, a sanitizer report, a timeout, running out of memory or a wrong
+# output is a finding: the input is kept in the work folder
+# (KELVO_FUZZ_WORK, build-fuzz/work) and the script exits with 1 after the
+# remaining targets ran. The inputs each target found are kept there too,
+# so that a later run goes on from them.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:?usage: scripts/fuzz.sh SECONDS [WORKERS]}"
+workers="${2:-1}"
+build="${KELVO_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+work="${KELVO_FUZZ_WORK:-$build/work}"
+corpus="${KELVO_CORPUS_DIR:-$here/../shared/corpus}"
+
+CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVO_FUZZ=ON -DKELVO_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
+mapfile -t targets < <(grep -v '^$' "$build/fuzz/fuzz-targets.txt")
+cmake --build "$build" -j"${KELVO_JOBS:-$(nproc)}" --target kelvo_fuzz_seeds "${targets[@]}"
+
+mkdir -p "$work"
+rm -rf "$work/seeds"
+mkdir -p "$work/seeds"
+"$build/fuzz/kelvo_fuzz_seeds" "$work/seeds" >/dev/null
+if [ -d "$corpus" ]; then
+  find "$corpus" -type f \( -iname '*.emf' -o -iname '*.wmf' \) -exec cp {} "$work/seeds/" \;
+elif [ -n "${CI:-}" ]; then
+  echo "fuzz: corpus folder not found: $corpus" >&2
+  exit 1
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=0
+for target in "${targets[@]}"; do
+  found="$work/$target-found"
+  mkdir -p "$found" "$work/$target-findings"
+  log="$work/$target.log"
+  options=(-max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$work/$target-findings/")
+  if [ "$workers" -gt 1 ]; then
+    options+=(-fork="$workers" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+  else
+    options+=(-seed="${KELVO_FUZZ_SEED:-1}")
+  fi
+  echo "fuzz: $target for ${seconds} s with $workers worker(s); log in $log"
+  if "$build/fuzz/$target" "${options[@]}" "$found" "$work/seeds" >"$log" 2>&1; then
+    summary=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+    runs=$(grep -E 'stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}' || true)
+    echo "fuzz: $target clean: ${runs:-?} executions; last status: ${summary:-none}"
+  else
+    failed=1
+    echo "fuzz: $target FOUND A FAULT; see $log and $work/$target-findings/" >&2
+    grep -E 'ERROR|SUMMARY|wrong output|runtime error|Test unit written' "$log" | head -20 >&2 || true
+  fi
+done
+exit "$failed"
