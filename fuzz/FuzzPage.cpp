@@ -17,9 +17,9 @@
 
 namespace {
 // The translator still writes a pen or brush selected between a path and
-// its painting record inside the path object, and paints some paths twice;
-// readers draw both as meant. Strict once the page holds a path until it is
-// painted.
+// its painting record inside the path object, leaves the path of a bracket
+// that is never painted open, and paints some paths twice. Strict once the
+// page holds a path until it is painted.
 constexpr bool kStrictPathOrder = false;
 }  // namespace
 

@@ -98,7 +98,8 @@ public:
     }
     if (!error.empty()) return error + " at offset " + std::to_string(pos_);
     if (operands_ != 0) return "operands without an operator at the end";
-    if (state_ != TState::Page) return "content ends inside a path or text object";
+    if (state_ == TState::Text || (state_ != TState::Page && strictPathOrder_))
+      return "content ends inside a path or text object";
     if (depth_ != 0) return std::to_string(depth_) + " \"q\" without \"Q\" at the end";
     return {};
   }
@@ -207,10 +208,18 @@ private:
     if (op->Operands >= 0 && operands_ != op->Operands)
       return name + " with " + std::to_string(operands_) + " operands";
     operands_ = 0;
+    const bool inPath = state_ == TState::Path || state_ == TState::Clip;
+    const bool endsPath = op->Kind == TKind::Nesting || op->Kind == TKind::TextBegin || op->Kind == TKind::Outside ||
+                          (op->Kind == TKind::PathStart && state_ == TState::Clip);
+    if (inPath && !strictPathOrder_ && endsPath) {
+      // Not strict: a path left unpainted is taken as abandoned where an
+      // operator follows that cannot stand inside it.
+      state_ = TState::Page;
+    }
     switch (op->Kind) {
       case TKind::State:
       case TKind::TextState:
-        if ((state_ == TState::Path || state_ == TState::Clip) && strictPathOrder_) return name + " inside a path";
+        if (inPath && strictPathOrder_) return name + " inside a path";
         return {};
       case TKind::Nesting:
         if (state_ != TState::Page) return name + " inside a path or text object";

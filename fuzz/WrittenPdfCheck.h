@@ -13,8 +13,9 @@ namespace kelvo::fuzz {
 constexpr long double kMaxContentNumber = 16777216.0L;
 
 // Empty when the file passes; otherwise what is wrong and where.
-// StrictPathOrder also refuses a state operator between a path and its
-// painting operator, and a painting operator with no path (other than "n").
+// StrictPathOrder also refuses any operator but a path's own between the
+// path and its painting operator, a path never painted, and a painting
+// operator with no path (other than "n").
 std::string WrittenPdfCheck(std::string_view pdf, bool strictPathOrder);
 
 // The same for one uncompressed content stream.

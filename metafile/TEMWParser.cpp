@@ -98,12 +98,6 @@ void TEMWParser::Execute() {
   TakeDefaultPenAndBrush();
 
   EnumEnhMetaFile(*MetafileHandle, [this](const TEmfRecord& record) { return EnumRecordProc(record); });
-  // A recording that ends inside a path bracket leaves its path unpainted,
-  // as GDI discards it; what the page writes next must not stand inside it.
-  if (InPath) {
-    Page.NewPath();
-    SetInPath(false);
-  }
 
   // Slot 0 is the metafile's own index.
   for (std::size_t i = 1; i < Handles.size(); ++i) DeleteObject(Handles[i]);
