@@ -192,7 +192,9 @@ void TPDFDocument::EndDoc() {
 void TPDFDocument::Abort() {
   if (!generating_) throw TPDFException(SGenerationNotActivated);
   Clear();
-  if (callerStream_ == nullptr) DeleteFile(fileName_);
+  // Only the file the document wrote is removed: a device, a pipe or a link
+  // given as the output stays where it is.
+  if (callerStream_ == nullptr && IsRegularFile(fileName_)) DeleteFile(fileName_);
   generating_ = false;
 }
 

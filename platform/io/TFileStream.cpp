@@ -112,4 +112,9 @@ std::int64_t TFileStream::Size() {
 
 void DeleteFile(const std::string& fileName) { ::unlink(fileName.c_str()); }
 
+bool IsRegularFile(const std::string& fileName) {
+  struct stat st {};
+  return ::lstat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace kelvo

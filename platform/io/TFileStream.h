@@ -40,4 +40,8 @@ private:
 // Removes a file; the result is not reported.
 void DeleteFile(const std::string& fileName);
 
+// Whether FileName names a regular file itself (not a link, a folder, a
+// device or a pipe).
+bool IsRegularFile(const std::string& fileName);
+
 }  // namespace kelvo

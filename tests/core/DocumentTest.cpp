@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <string>
 
 #include "core/TPDFDocument.h"
@@ -207,17 +211,31 @@ TEST(DocumentFailureTest, MissingFolderFailsBeginDocAndStaysIdle) {
   EXPECT_TRUE(test::FileExists(dir.File("ok.pdf")));
 }
 
-TEST(DocumentFailureTest, FullDiskIsReportedNotHidden) {
+// A failed write deletes the file the document wrote, and nothing else: a
+// device given as the output, or a link to one, stays in place.
+TEST(DocumentFailureTest, FullDiskIsReportedAndADeviceIsNotDeleted) {
   if (!test::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-  // Through a link: the failed file is deleted, and that must be the link.
   test::TempDir dir;
-  const std::string path = dir.File("full.pdf");
-  ASSERT_EQ(::symlink("/dev/full", path.c_str()), 0);
-  TPDFDocument doc;
-  doc.SetFileName(path);
-  doc.BeginDoc();
-  EXPECT_EQ(MessageOf([&] { doc.EndDoc(); }), "Stream write error");
-  EXPECT_FALSE(doc.Generating());
+  struct stat full {};
+  ASSERT_EQ(::stat("/dev/full", &full), 0);
+  std::vector<std::string> outputs = {dir.File("link-to-full.pdf")};
+  ASSERT_EQ(::symlink("/dev/full", outputs[0].c_str()), 0);
+  // A device node of the test's own, where the system lets us make one.
+  if (::mknod(dir.File("full-device.pdf").c_str(), S_IFCHR | 0666, full.st_rdev) == 0)
+    outputs.push_back(dir.File("full-device.pdf"));
+  for (const std::string& path : outputs) {
+    SCOPED_TRACE(path);
+    TPDFDocument doc;
+    doc.SetFileName(path);
+    doc.BeginDoc();
+    EXPECT_EQ(MessageOf([&] { doc.EndDoc(); }), "Stream write error");
+    EXPECT_FALSE(doc.Generating());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << "the output was deleted";
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, full.st_rdev);
+  }
+  if (outputs.size() < 2) std::printf("[ note     ] no device node of our own: only the link was tried\n");
 }
 
 TEST(DocumentStateTest, IdleAndGeneratingRefusals) {
