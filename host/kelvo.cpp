@@ -2,6 +2,7 @@
 #include "include/kelvo.h"
 
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -19,11 +20,15 @@ namespace {
 
 std::unique_ptr<TPDFDocument> PDFDocument;
 thread_local std::string LastError;
+// One call at a time, whichever thread makes it: the exports share the one
+// document, and nothing below them is safe to enter twice at once.
+std::mutex ExportLock;
 
 // Runs one export: no exception crosses the C boundary; a failure keeps its
 // message for kelvo_last_error.
 template <class F>
 std::int32_t Guarded(F&& body) {
+  const std::lock_guard<std::mutex> lock(ExportLock);
   try {
     body();
     LastError.clear();

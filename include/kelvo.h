@@ -8,8 +8,11 @@
  * Every function returns 0 when the call completed and a nonzero value when
  * it failed; kelvo_last_error() then gives the failure's message for the
  * calling thread (for example "Generation PDF file not activated").
- * One document is open at a time, and the functions are called from one
- * thread at a time.
+ * One document is open at a time. The functions may be called from any
+ * thread: each call runs to completion before another one starts. All
+ * calls act on that one document, whichever thread makes them, so threads
+ * that each want a document of their own must take turns for whole
+ * documents (BeginDoc to EndDoc).
  */
 #ifndef KELVO_H
 #define KELVO_H

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
@@ -134,6 +138,33 @@ TEST_F(HostTest, BeginDocWhileOpenAbandonsTheEarlierFile) {
   EXPECT_FALSE(test::FileExists(first)) << "not left half written";
   ASSERT_EQ(EndDoc(), 0);
   EXPECT_TRUE(test::CheckPdf(second));
+}
+
+// Two threads driving the exports at once: every call runs whole, so the
+// process survives (under the sanitizers: without a report), each call
+// either completes or fails with one of the engine's messages, and every
+// file left behind is complete.
+TEST_F(HostTest, ConcurrentCallsAreSerialised) {
+  const auto emf = test::EmfBuilder().Rectangle({10, 10, 90, 90}).Ellipse({0, 0, 50, 50}).Build();
+  const std::set<std::string> expected = {"", "Generation PDF file not activated"};
+  std::atomic<int> unexpected{0};
+  auto work = [&](const std::string& path) {
+    for (int i = 0; i < 40; ++i) {
+      const int32_t results[] = {BeginDoc(path.c_str()), PrintPageM(emf.data(), static_cast<int32_t>(emf.size())),
+                                 NewPage(), SetPage(3, 1, 0, 0), PrintPageM(emf.data(), static_cast<int32_t>(emf.size())),
+                                 EndDoc()};
+      for (int32_t r : results)
+        if (r != 0 && expected.count(kelvo_last_error()) == 0) ++unexpected;
+    }
+  };
+  const std::string first = dir.File("first.pdf"), second = dir.File("second.pdf");
+  std::thread a(work, first), b(work, second);
+  a.join();
+  b.join();
+  EXPECT_EQ(unexpected.load(), 0);
+  if (host::CurrentDocument() != nullptr) EndDoc();
+  for (const std::string& path : {first, second})
+    if (test::FileExists(path)) EXPECT_TRUE(test::QpdfCheck(path)) << path;
 }
 
 std::string AsString(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
