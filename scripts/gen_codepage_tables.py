@@ -66,11 +66,31 @@ byte at the end of the text becomes the default character too):
     hanja rows are those of 949 moved to Johab positions (Python agrees).
 
 Where one Unicode character has several byte sequences, WideCharToMultiByte
-writes the one that Python's encoder gives (a few in 950), except in 932:
-there Python writes the NEC-selected IBM extensions (0xED40-0xEEFC, for
-example U+2170 -> 0xEEEF) where Windows writes, in this order of preference,
-the JIS X 0208 code, the NEC row 13 code (0x87xx), the IBM extension
-(0xFA40-0xFC4B, U+2170 -> 0xFA40); the ED and EE codes are only read.
+writes the one that Python's encoder gives, except:
+  * 932: Python writes the NEC-selected IBM extensions (0xED40-0xEEFC, for
+    example U+2170 -> 0xEEEF) where Windows writes, in this order of
+    preference, the JIS X 0208 code, the NEC row 13 code (0x87xx), the IBM
+    extension (0xFA40-0xFC4B, U+2170 -> 0xFA40); the ED and EE codes are
+    only read.
+  * 950: the box-drawing characters U+2550, U+255E, U+2561 and U+256A, which
+    Big5 has twice: Python writes 0xA2A4, 0xA2A5, 0xA2A7 and 0xA2A6, Windows
+    0xF9F9, 0xF9E9, 0xF9EB and 0xF9EA (both are read).
+
+Checked against ICU
+-------------------
+
+ICU's converters hold Windows' own tables for 932 (windows-932, ICU's
+ibm-943_P15A-2003), 936 (windows-936-2000), 949 (windows-949-2000) and 950
+(windows-950-2000). The script converts every byte, every pair of every
+double-byte page and every code unit that a page writes through ICU's uconv
+(Debian's icu-devtools; needed only here, not for building) and stops on any
+difference from the tables it made, except these, which it keeps because
+they are what Windows does and ICU's table is not:
+  * 932: ICU's table is IBM's: it exchanges the controls 0x1A, 0x1C and 0x7F
+    (0x1A -> U+001C, 0x1C -> U+007F, 0x7F -> U+001A) and leaves 0x80, 0xA0
+    and 0xFD-0xFF undefined; Windows maps each of them to the code unit
+    listed above (0x1A, 0x1C and 0x7F to themselves), in both directions.
+ICU has no Johab (1361) table; that page rests on the rules above alone.
 """
 
 import os
@@ -190,6 +210,7 @@ class Page:
         self.rows = {}  # lead byte -> list of 256 code units (0 = unassigned)
         self.best_fit = []
         self.prefer = None  # ranks byte sequences when Python's encoder does not follow Windows
+        self.prefer_instead = {}  # code unit -> (Python's sequence, Windows' sequence)
 
     def pairs(self):
         for lead in sorted(self.rows):
@@ -216,6 +237,10 @@ class Page:
                 wanted = encode(self.codec, code)
                 check(wanted is not None, f'{self.number}: U+{code:04X} has no encoding to prefer')
                 value = wanted[0] if len(wanted) == 1 else wanted[0] << 8 | wanted[1]
+                if code in self.prefer_instead:
+                    python_value, windows_value = self.prefer_instead[code]
+                    check(value == python_value, f'{self.number}: Python no longer writes U+{code:04X} as {python_value:X}')
+                    value = windows_value
             check(value in seqs, f'{self.number}: preferred encoding of U+{code:04X} is not one of its sources')
             if value != seqs[0]:
                 result.append((code, value))
@@ -340,9 +365,15 @@ def page_949():
     return page
 
 
+# 950: characters Big5 has twice, where Windows writes the other sequence:
+# code unit -> (Python's sequence, Windows' sequence).
+PREFERRED_950 = {0x2550: (0xA2A4, 0xF9F9), 0x255E: (0xA2A5, 0xF9E9), 0x2561: (0xA2A7, 0xF9EB), 0x256A: (0xA2A6, 0xF9EA)}
+
+
 def page_950():
     leads = set(range(0x81, 0xFF))
     page = double_byte_page(950, 0x003F, 'cp950', leads, {0x80: 0x0080, 0xFF: 0xF8F8})
+    page.prefer_instead = PREFERRED_950
     trails = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
     fill_area(page, area(range(0xFA, 0xFF), trails), 0xE000)
     fill_area(page, area(range(0x8E, 0xA1), trails), 0xE311)
@@ -419,6 +450,82 @@ def page_1361(cp949):
     return page
 
 
+# ICU's converter of each double-byte page's Windows table.
+ICU_CONVERTERS = {932: 'windows-932', 936: 'windows-936-2000', 949: 'windows-949-2000', 950: 'windows-950-2000'}
+
+# Where ICU's table is not Windows': page -> {byte sequence: (ICU's code unit
+# or None, ours)}, for both directions.
+KEPT_ICU_DIFFERENCES = {
+    932: {0x1A: (0x001C, 0x001A), 0x1C: (0x007F, 0x001C), 0x7F: (0x001A, 0x007F), 0x80: (None, 0x0080),
+          0xA0: (None, 0xF8F0), 0xFD: (None, 0xF8F1), 0xFE: (None, 0xF8F2), 0xFF: (None, 0xF8F3)},
+}
+
+
+def uconv(args, data):
+    import subprocess
+    try:
+        result = subprocess.run(['uconv'] + args, input=data, capture_output=True, check=True)
+    except FileNotFoundError:
+        raise GenerationError('uconv not found: install icu-devtools to compare the tables with ICU')
+    except subprocess.CalledProcessError as error:
+        raise GenerationError(f'uconv {" ".join(args)} failed: {error.stderr.decode(errors="replace")}')
+    return result.stdout
+
+
+def compare_with_icu(page):
+    """Stops on any difference from ICU's table other than the kept ones."""
+    converter = ICU_CONVERTERS[page.number]
+    kept = KEPT_ICU_DIFFERENCES.get(page.number, {})
+    # Each sequence on a line of its own; the newline is a single byte in
+    # every page and never a trail byte.
+    sequences, ours = [], []
+    for byte in range(256):
+        if byte not in page.rows and byte not in (0x00, 0x0A):
+            sequences.append((byte,)), ours.append(page.single[byte])
+    for lead, trail, code in ((l, t, page.rows[l][t]) for l in sorted(page.rows) for t in range(0x40, 0x100)):
+        sequences.append((lead, trail)), ours.append(code or None)
+    data = b''.join(bytes(seq) + b'\n' for seq in sequences)
+    decoded = uconv(['--from-callback', 'escape-icu', '-f', converter, '-t', 'UTF-16BE'], data)
+    lines = decoded.decode('utf-16-be').split('\n')
+    check(len(lines) == len(sequences) + 1, f'{page.number}: ICU decoded {len(lines) - 1} sequences of {len(sequences)}')
+    for seq, our, text in zip(sequences, ours, lines):
+        icu = ord(text) if len(text) == 1 else None
+        key = seq[0] if len(seq) == 1 else seq[0] << 8 | seq[1]
+        if icu == our:
+            check(key not in kept, f'{page.number}: {key:X} now agrees with ICU; drop it from the kept differences')
+            continue
+        def unit(value):
+            return 'nothing' if value is None else f'U+{value:04X}'
+        check(kept.get(key) == (icu, our), f'{page.number}: {key:X} reads as {unit(our)} here and as {unit(icu)} in ICU')
+
+    # Writing: every code unit the page has, through ICU without fallbacks.
+    written = {}
+    for byte in range(256):
+        if byte not in page.rows:
+            written.setdefault(page.single[byte], byte)
+    for lead, trail, code in page.pairs():
+        written.setdefault(code, lead << 8 | trail)
+    written.update(dict(page.preferred()))
+    codes = sorted(c for c in written if c not in (0x00, 0x0A))
+    text = ''.join(chr(c) + '\n' for c in codes).encode('utf-16-be', 'surrogatepass')
+    encoded = uconv(['--to-callback', 'escape-icu', '-f', 'UTF-16BE', '-t', converter], text).split(b'\n')
+    check(len(encoded) == len(codes) + 1, f'{page.number}: ICU wrote {len(encoded) - 1} code units of {len(codes)}')
+    kept_written = {our: (icu, key) for key, (icu, our) in kept.items()}  # code unit -> (ICU's, byte)
+    for code, seq in zip(codes, encoded):
+        ours = written[code]
+        icu = None if seq.startswith(b'%U') else int.from_bytes(seq, 'big')
+        if icu == ours:
+            continue
+        if code in kept_written and kept_written[code][1] == ours:
+            # ICU writes the code unit as the kept byte it reads it from, or
+            # not at all.
+            icu_key = next((k for k, (i, _) in kept.items() if i == code), None)
+            if icu == icu_key:
+                continue
+        icu_text = 'nothing' if icu is None else f'{icu:X}'
+        check(False, f'{page.number}: U+{code:04X} is written as {ours:X} here and as {icu_text} in ICU')
+
+
 def format_units(values, indent='  '):
     lines = []
     for start in range(0, len(values), 12):
@@ -481,6 +588,9 @@ def main():
         singles.append(page)
     cp949 = page_949()
     doubles = [page_932(), page_936(), cp949, page_950(), page_1361(cp949)]
+    for page in doubles:
+        if page.number in ICU_CONVERTERS:
+            compare_with_icu(page)
 
     body = [HEADER, '#include "platform/text/CodePageTables.h"\n', 'namespace kelvo::codepage {\n']
     for page in singles:

@@ -2740,11 +2740,15 @@ const char16_t kCp950Rows[32256] = {
   0xE306, 0xE307, 0xE308, 0xE309, 0xE30A, 0xE30B, 0xE30C, 0xE30D, 0xE30E, 0xE30F, 0xE310, 0x0000,
 };
 
-const TWideToBytes kCp950Preferred[2] = {
+const TWideToBytes kCp950Preferred[6] = {
+  {0x2550, 0xF9F9},
+  {0x255E, 0xF9E9},
+  {0x2561, 0xF9EB},
+  {0x256A, 0xF9EA},
   {0x5341, 0xA451},
   {0x5345, 0xA4CA},
 };
 
-const TCodePageTable kCodePage950 = {950, 0x003F, kCp950Single, kCp950Leads, kCp950Rows, kCp950Preferred, 2, nullptr, 0};
+const TCodePageTable kCodePage950 = {950, 0x003F, kCp950Single, kCp950Leads, kCp950Rows, kCp950Preferred, 6, nullptr, 0};
 
 }  // namespace kelvo::codepage

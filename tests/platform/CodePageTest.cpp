@@ -101,6 +101,8 @@ TEST(CodePageTest, DoubleBytePagesMapPairsSinglesAndGaps) {
       {950, "\x80\xFF\xA4\x40\xA3\xE1", "0080 F8F8 4E00 20AC"},
       {950, "\xFA\x40\x8E\x40\x81\x40\xC6\xA1\xC8\xFE", "E000 E311 EEB8 F6B1 F848"},
       {950, "\xA3\xC0", "003F"},
+      // Both codes of the box drawing that Big5 has twice are read.
+      {950, "\xA2\xA4\xF9\xF9\xA2\xA6\xF9\xEA", "2550 2550 256A 256A"},
       // 1361: conjoining jamo, old jamo, the user-defined lead byte.
       {1361, "\x88\x61\x88\x62\x88\x41\x84\x61\x84\x42", "AC00 AC01 1100 1161 11A8"},
       {1361, "\x84\x41\xDA\xA1\xDA\xD4\xD8\x31\xD9\x31\xE0\x31", "003F 003F 115F E000 3000 4F3D"},
@@ -173,6 +175,8 @@ TEST(CodePageTest, WideCharToMultiByteUsesExactThenBestFitThenQuestionMark) {
       {936, u"\u20AC\u554A\uE76C", "80 B0 A1 A2 E3"},
       {949, u"\uAC00\uE000", "B0 A1 C9 A1"},
       {950, u"\u4E00\u20AC\uF6B1", "A4 40 A3 E1 C6 A1"},
+      // Box drawing that Big5 has twice: Windows writes the second code.
+      {950, u"\u2550\u255E\u2561\u256A", "F9 F9 F9 E9 F9 EB F9 EA"},
       {1361, u"\uAC00\u1100\u3000", "88 61 88 41 D9 31"},
   };
   for (const auto& c : cases) EXPECT_EQ(Hex(WideCharToMultiByte(c.CodePage, c.Text)), c.Bytes) << "code page " << c.CodePage;
