@@ -26,10 +26,8 @@ namespace {
 using test::CorpusMetafiles;
 
 TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
-  const char* dirName = std::getenv("KELVO_CORPUS_DIR");
-  if (dirName == nullptr || !std::filesystem::is_directory(dirName)) {
-    GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
-  }
+  const std::string dirName = test::CorpusFolder();
+  if (dirName.empty()) GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
   test::TempDir dir;
   int written = 0;
   int refused = 0;

@@ -25,10 +25,8 @@ using test::TranslatorTest;
 using test::CorpusMetafiles;
 
 TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
-  const char* dirName = std::getenv("KELVO_CORPUS_DIR");
-  if (dirName == nullptr || !std::filesystem::is_directory(dirName)) {
-    GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
-  }
+  const std::string dirName = test::CorpusFolder();
+  if (dirName.empty()) GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
   const std::vector<std::filesystem::path> files = CorpusMetafiles(dirName);
   ASSERT_FALSE(files.empty()) << "no .emf or .wmf file under " << dirName;
   int translated = 0;

@@ -12,6 +12,7 @@
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
@@ -54,10 +55,8 @@ void CheckRecording(const TMetafile& page) {
 // Each file either loads, by name and from memory alike, and plays onto a
 // page, or is refused with one of the loader's messages.
 TEST(MetafileCorpusTest, EveryFileLoadsOrIsRefusedCleanly) {
-  const char* dir = std::getenv("KELVO_CORPUS_DIR");
-  if (dir == nullptr || *dir == '\0' || !fs::is_directory(dir)) {
-    GTEST_SKIP() << "corpus folder not found (KELVO_CORPUS_DIR=" << (dir ? dir : "") << "): corpus test skipped";
-  }
+  const std::string dir = test::CorpusFolder();
+  if (dir.empty()) GTEST_SKIP() << "corpus folder not found (KELVO_CORPUS_DIR): corpus test skipped";
   int loaded = 0;
   int refused = 0;
   for (const fs::path& path : CorpusFiles(dir)) {

@@ -4,11 +4,25 @@
 #include <cctype>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 namespace kelvo::test {
+
+bool CorpusRequired() {
+  const char* ci = std::getenv("CI");
+  if (ci == nullptr) return false;
+  const std::string value = ci;
+  return !value.empty() && value != "0" && value != "false";
+}
 
 std::string CorpusFolder() {
   const char* dir = std::getenv("KELVO_CORPUS_DIR");
-  if (dir == nullptr || *dir == '\0' || !std::filesystem::is_directory(dir)) return {};
+  if (dir == nullptr || *dir == '\0' || !std::filesystem::is_directory(dir)) {
+    if (CorpusRequired())
+      ADD_FAILURE() << "corpus folder not found (KELVO_CORPUS_DIR=" << (dir ? dir : "")
+                    << ") and CI is set: the corpus tests must run";
+    return {};
+  }
   return dir;
 }
 
