@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev llvm valgrind
   zlib1g-dev libjpeg62-turbo-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
