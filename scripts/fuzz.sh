@@ -13,6 +13,10 @@
 # (KELVO_FUZZ_WORK, build-fuzz/work) and the script exits with 1 after the
 # remaining targets ran. The inputs each target found are kept there too,
 # so that a later run goes on from them.
+#
+# With KELVO_FUZZ_COVERAGE=1 each target's inputs are then replayed through
+# a build with clang's source coverage, and the lines covered are printed
+# per folder of the project.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [WORKERS]}"
@@ -55,6 +59,7 @@ for target in "${targets[@]}"; do
   if "$build/fuzz/$target" "${options[@]}" "$found" "$work/seeds" >"$log" 2>&1; then
     summary=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
     runs=$(grep -E 'stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}' || true)
+    [ -n "$runs" ] || runs=$(echo "$summary" | sed -E 's/^#([0-9]+).*/\1/')
     echo "fuzz: $target clean: ${runs:-?} executions; last status: ${summary:-none}"
   else
     failed=1
@@ -62,4 +67,30 @@ for target in "${targets[@]}"; do
     grep -E 'ERROR|SUMMARY|wrong output|runtime error|Test unit written' "$log" | head -20 >&2 || true
   fi
 done
+if [ "${KELVO_FUZZ_COVERAGE:-0}" = 1 ]; then
+  coverage="$build-coverage"
+  CC=clang CXX=clang++ cmake -S "$here" -B "$coverage" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF \
+    -DCMAKE_C_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+    -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
+  cmake --build "$coverage" -j"${KELVO_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
+  for target in "${targets[@]}"; do
+    rm -f "$work/$target"-*.profraw
+    LLVM_PROFILE_FILE="$work/$target-%p.profraw" "$coverage/fuzz/$target" "$work/$target-found" "$work/seeds" \
+      >/dev/null 2>&1 || true
+    llvm-profdata merge -sparse "$work/$target"-*.profraw -o "$work/$target.profdata"
+    echo "fuzz: lines of the project covered by the inputs of $target:"
+    llvm-cov report "$coverage/fuzz/$target" -instr-profile="$work/$target.profdata" 2>/dev/null |
+      awk -v root="$here/" '
+        index($1, root) == 1 {
+          file = substr($1, length(root) + 1)
+          if (file ~ /^(tests|fuzz)\//) next
+          n = split(file, part, "/"); folder = (n > 2 && part[1] == "platform") ? part[1] "/" part[2] : part[1]
+          lines[folder] += $8; missed[folder] += $9; all += $8; allMissed += $9
+        }
+        END {
+          for (f in lines) printf "  %-16s %6d of %6d lines (%.1f%%)\n", f, lines[f] - missed[f], lines[f], 100 * (lines[f] - missed[f]) / lines[f]
+          printf "  %-16s %6d of %6d lines (%.1f%%)\n", "all", all - allMissed, all, 100 * (all - allMissed) / all
+        }' | sort
+  done
+fi
 exit "$failed"

@@ -6,7 +6,9 @@
 #      UndefinedBehaviorSanitizer, once with gcc and once with clang; any
 #      report fails the run;
 #   3. every fuzz target for KELVO_FUZZ_SECONDS (60) with a fixed seed over
-#      its seeds (scripts/fuzz.sh); a finding fails the run.
+#      its seeds (scripts/fuzz.sh); a finding fails the run;
+#   4. kelvo-convert over the corpus under valgrind's memcheck
+#      (scripts/valgrind-corpus.sh); an error or a leak fails the run.
 # Under CI (CI set, as .ci/run does) a missing corpus fails the corpus tests
 # instead of skipping them.
 set -euo pipefail
@@ -39,4 +41,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 stage "fuzz targets, ${KELVO_FUZZ_SECONDS:-60} s each"
 KELVO_FUZZ_BUILD_DIR="$build-fuzz" KELVO_FUZZ_WORK="$build-fuzz/work" KELVO_JOBS="$jobs" \
   "$here/scripts/fuzz.sh" "${KELVO_FUZZ_SECONDS:-60}"
+
+stage "valgrind over the corpus"
+KELVO_BUILD_DIR="$build" KELVO_JOBS="$jobs" "$here/scripts/valgrind-corpus.sh"
 stage "all stages passed"
