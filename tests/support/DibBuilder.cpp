@@ -54,4 +54,120 @@ std::vector<std::uint8_t> MakeDib1(int width, int height, const std::vector<std:
   return out;
 }
 
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+std::vector<std::uint8_t> InfoOf(const DibSpec& spec, std::size_t bitsSize) {
+  std::vector<std::uint8_t> out;
+  const bool withMasks = spec.Compression == 3 || spec.Compression == 6;
+  if (spec.Kind == DibSpec::Header::Core) {
+    Put32(out, 12);
+    Put16(out, static_cast<std::uint32_t>(spec.Width));
+    Put16(out, static_cast<std::uint32_t>(spec.Height));
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(spec.BitCount));
+  } else {
+    const std::uint32_t size = spec.Kind == DibSpec::Header::Info ? 40 : spec.Kind == DibSpec::Header::V4 ? 108 : 124;
+    Put32(out, size);
+    Put32(out, static_cast<std::uint32_t>(spec.Width));
+    Put32(out, static_cast<std::uint32_t>(spec.TopDown ? -spec.Height : spec.Height));
+    Put32(out, 1u | (static_cast<std::uint32_t>(spec.BitCount) << 16));
+    Put32(out, spec.Compression);
+    Put32(out, static_cast<std::uint32_t>(bitsSize));
+    Put32(out, 3780);
+    Put32(out, 3780);
+    Put32(out, spec.ClrUsed);
+    Put32(out, 0);
+    if (spec.Kind == DibSpec::Header::Info) {
+      if (withMasks) {
+        for (int k = 0; k < (spec.Compression == 6 ? 4 : 3); ++k) Put32(out, spec.Masks[static_cast<std::size_t>(k)]);
+      }
+    } else {
+      for (std::uint32_t mask : spec.Masks) Put32(out, mask);
+      Put32(out, 0x73524742);  // 'sRGB'
+      out.resize(size, 0);     // endpoints, gamma and the V5 fields
+    }
+  }
+  for (std::uint32_t entry : spec.Table) {
+    if (spec.PalIndices) {
+      Put16(out, entry);
+    } else {
+      out.push_back(static_cast<std::uint8_t>(entry >> 16));  // blue
+      out.push_back(static_cast<std::uint8_t>(entry >> 8));   // green
+      out.push_back(static_cast<std::uint8_t>(entry));        // red
+      if (spec.Kind != DibSpec::Header::Core) out.push_back(0);
+    }
+  }
+  return out;
+}
+
+// A colour 0x00RRGGBB through one mask: the channel's top bits.
+std::uint32_t ThroughMask(std::uint32_t channel, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  const int shift = __builtin_ctz(mask);
+  const int width = 32 - __builtin_clz(mask >> shift);
+  const std::uint32_t value = width >= 8 ? channel << (width - 8) : channel >> (8 - width);
+  return (value << shift) & mask;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Dib::Packed() const {
+  std::vector<std::uint8_t> out = Info;
+  out.insert(out.end(), Bits.begin(), Bits.end());
+  return out;
+}
+
+Dib BuildDib(const DibSpec& spec, const std::vector<std::vector<std::uint32_t>>& pixels) {
+  const std::size_t stride = ((static_cast<std::size_t>(spec.Width) * static_cast<std::size_t>(spec.BitCount) + 31) / 32) * 4;
+  std::vector<std::uint8_t> bits(stride * static_cast<std::size_t>(spec.Height), 0);
+  const bool masked = spec.Compression == 3 || spec.Compression == 6;
+  for (int y = 0; y < spec.Height; ++y) {
+    const int stored = spec.TopDown ? y : spec.Height - 1 - y;
+    std::uint8_t* row = bits.data() + static_cast<std::size_t>(stored) * stride;
+    for (int x = 0; x < spec.Width; ++x) {
+      const std::uint32_t v = pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      const std::uint32_t r = v >> 16 & 0xFF;
+      const std::uint32_t g = v >> 8 & 0xFF;
+      const std::uint32_t b = v & 0xFF;
+      const std::uint32_t a = v >> 24 & 0xFF;
+      std::uint32_t packed = 0;
+      switch (spec.BitCount) {
+        case 1: row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (v & 1) << (7 - x % 8)); break;
+        case 4: row[x / 2] = static_cast<std::uint8_t>(row[x / 2] | (v & 15) << (x % 2 == 0 ? 4 : 0)); break;
+        case 8: row[x] = static_cast<std::uint8_t>(v); break;
+        case 16:
+          packed = masked ? ThroughMask(r, spec.Masks[0]) | ThroughMask(g, spec.Masks[1]) | ThroughMask(b, spec.Masks[2])
+                          : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+          row[2 * x] = static_cast<std::uint8_t>(packed);
+          row[2 * x + 1] = static_cast<std::uint8_t>(packed >> 8);
+          break;
+        case 24:
+          row[3 * x] = static_cast<std::uint8_t>(b);
+          row[3 * x + 1] = static_cast<std::uint8_t>(g);
+          row[3 * x + 2] = static_cast<std::uint8_t>(r);
+          break;
+        default:
+          packed = masked ? ThroughMask(r, spec.Masks[0]) | ThroughMask(g, spec.Masks[1]) |
+                                ThroughMask(b, spec.Masks[2]) | ThroughMask(a, spec.Masks[3])
+                          : v;
+          for (int k = 0; k < 4; ++k) row[4 * x + k] = static_cast<std::uint8_t>(packed >> (8 * k));
+          break;
+      }
+    }
+  }
+  return BuildDibWithBits(spec, std::move(bits));
+}
+
+Dib BuildDibWithBits(const DibSpec& spec, std::vector<std::uint8_t> bits) {
+  Dib dib;
+  dib.Info = InfoOf(spec, bits.size());
+  dib.Bits = std::move(bits);
+  return dib;
+}
+
 }  // namespace kelvo::test
