@@ -4,6 +4,7 @@ namespace kelvo {
 
 std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source, std::uint32_t destination) {
   const unsigned index = (rop >> 16) & 0xFF;
+  if (index == 0xCC) return source;  // SRCCOPY, by far the most common
   std::uint32_t result = 0;
   // One minterm per set bit of the index: the bits where P, S and D take
   // exactly the values that the position of that bit stands for.

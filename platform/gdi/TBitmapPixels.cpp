@@ -24,8 +24,6 @@ std::int64_t DistanceSquared(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-bool IsNearerWhite(std::uint32_t pixel) { return DistanceSquared(pixel, kWhitePixel) < DistanceSquared(pixel, kBlackPixel); }
-
 bool RowStride(std::int64_t width, unsigned bitsPerPixel, std::size_t& stride) {
   if (width < 0 || bitsPerPixel == 0 || bitsPerPixel > 32) return false;
   // Width is at most 2^32 here, so the bit count fits 64 bits.

@@ -30,10 +30,6 @@ constexpr COLORREF PixelToColorRef(std::uint32_t p) {
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
-// The nearer of black and white to a colour (by distance in RGB): the
-// answer of a conversion to black and white.
-bool IsNearerWhite(std::uint32_t pixel);
-
 // Bytes of one row of Width pixels at BitsPerPixel, padded to 32 bits; false
 // when that does not fit.
 bool RowStride(std::int64_t width, unsigned bitsPerPixel, std::size_t& stride);
@@ -75,7 +71,8 @@ public:
   // The index bit of a one-bit pixel.
   unsigned GetBit(int x, int y) const { return Row(y)[x >> 3] >> (7 - (x & 7)) & 1; }
   void SetBit(int x, int y, unsigned bit);
-  // The index of the table colour nearer to Pixel (one-bit bitmaps).
+  // The index of the table colour nearer to Pixel by distance in RGB (one-
+  // bit bitmaps; a tie goes to index 0).
   unsigned NearestIndex(std::uint32_t pixel) const;
 
   // Every pixel set to Pixel.
