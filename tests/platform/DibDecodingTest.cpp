@@ -15,7 +15,7 @@ namespace {
 using test::BuildDib;
 using test::BuildDibWithBits;
 using test::Dib;
-using test::DibSpec;
+using test::DibShape;
 using test::kBlack;
 using test::kBlue;
 using test::kGreen;
@@ -24,7 +24,7 @@ using test::kWhite;
 using test::Picture;
 using test::PictureOf;
 using test::Show;
-using Header = DibSpec::Header;
+using Header = DibShape::Header;
 
 // The whole DIB drawn 1:1 into a white scratch bitmap of its size.
 Picture Draw(const Dib& dib, int width, int height, UINT usage = DIB_RGB_COLORS, int* result = nullptr) {
@@ -53,13 +53,13 @@ std::vector<std::uint32_t> PatternTable(std::size_t size) {
 
 struct KindCase {
   const char* name;
-  DibSpec spec;
+  DibShape shape;
   Picture values;
   Picture expected;
 };
 
-DibSpec Spec(Header header, int bitCount, DWORD compression = BI_RGB) {
-  DibSpec s;
+DibShape Shape(Header header, int bitCount, DWORD compression = BI_RGB) {
+  DibShape s;
   s.Kind = header;
   s.Width = 3;
   s.Height = 2;
@@ -70,34 +70,34 @@ DibSpec Spec(Header header, int bitCount, DWORD compression = BI_RGB) {
 
 TEST(DibDecoding, EveryKindDecodesToItsPixels) {
   std::vector<KindCase> cases;
-  auto add = [&](const char* name, DibSpec spec, const Picture& values, const Picture& expected) {
-    cases.push_back({name, std::move(spec), values, expected});
+  auto add = [&](const char* name, DibShape shape, const Picture& values, const Picture& expected) {
+    cases.push_back({name, std::move(shape), values, expected});
   };
   // Indexed: tables of 2^n entries when biClrUsed is 0, or biClrUsed entries.
   {
-    DibSpec s = Spec(Header::Info, 1);
+    DibShape s = Shape(Header::Info, 1);
     s.Table = {Ref(0x000080), Ref(0xFFA500)};
     add("1 bit, two colours that are not black and white", s, {{0, 1, 1}, {1, 0, 0}},
         {{0x000080, 0xFFA500, 0xFFA500}, {0xFFA500, 0x000080, 0x000080}});
   }
   {
-    DibSpec s = Spec(Header::Info, 4);
+    DibShape s = Shape(Header::Info, 4);
     s.Table = PatternTable(16);
     add("4 bits, 16 entries", s, kIndices, kPattern);
   }
   {
-    DibSpec s = Spec(Header::Info, 8);
+    DibShape s = Shape(Header::Info, 8);
     s.Table = PatternTable(256);
     add("8 bits, 256 entries", s, kIndices, kPattern);
   }
   {
-    DibSpec s = Spec(Header::Info, 8);
+    DibShape s = Shape(Header::Info, 8);
     s.Table = PatternTable(6);
     s.ClrUsed = 6;
     add("8 bits, biClrUsed 6", s, kIndices, kPattern);
   }
   {
-    DibSpec s = Spec(Header::Info, 4);
+    DibShape s = Shape(Header::Info, 4);
     s.Table = PatternTable(6);
     s.ClrUsed = 6;
     add("4 bits, biClrUsed 6, index past the table is black", s, {{0, 1, 2}, {15, 4, 5}},
@@ -105,74 +105,74 @@ TEST(DibDecoding, EveryKindDecodesToItsPixels) {
   }
   // A core header's table has 3-byte entries.
   {
-    DibSpec s = Spec(Header::Core, 1);
+    DibShape s = Shape(Header::Core, 1);
     s.Table = {Ref(kBlack), Ref(kWhite)};
     add("core header, 1 bit", s, {{0, 1, 0}, {1, 0, 1}}, {{kBlack, kWhite, kBlack}, {kWhite, kBlack, kWhite}});
   }
   {
-    DibSpec s = Spec(Header::Core, 4);
+    DibShape s = Shape(Header::Core, 4);
     s.Table = PatternTable(16);
     add("core header, 4 bits", s, kIndices, kPattern);
   }
   {
-    DibSpec s = Spec(Header::Core, 8);
+    DibShape s = Shape(Header::Core, 8);
     s.Table = PatternTable(256);
     add("core header, 8 bits", s, kIndices, kPattern);
   }
-  add("core header, 24 bits", Spec(Header::Core, 24), kPattern, kPattern);
+  add("core header, 24 bits", Shape(Header::Core, 24), kPattern, kPattern);
   // Direct colours.
-  add("16 bits 555", Spec(Header::Info, 16), kPattern, {{kRed, kGreen, kBlue}, {kWhite, kBlack, 0x848442}});
+  add("16 bits 555", Shape(Header::Info, 16), kPattern, {{kRed, kGreen, kBlue}, {kWhite, kBlack, 0x848442}});
   {
-    DibSpec s = Spec(Header::Info, 16, BI_BITFIELDS);
+    DibShape s = Shape(Header::Info, 16, BI_BITFIELDS);
     s.Masks = {0xF800, 0x07E0, 0x001F, 0};
     add("16 bits, 565 masks", s, kPattern, {{kRed, kGreen, kBlue}, {kWhite, kBlack, 0x848242}});
   }
-  add("24 bits", Spec(Header::Info, 24), kPattern, kPattern);
-  add("32 bits", Spec(Header::Info, 32), kPattern, kPattern);
+  add("24 bits", Shape(Header::Info, 24), kPattern, kPattern);
+  add("32 bits", Shape(Header::Info, 32), kPattern, kPattern);
   {
-    DibSpec s = Spec(Header::Info, 32, BI_BITFIELDS);
+    DibShape s = Shape(Header::Info, 32, BI_BITFIELDS);
     s.Masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0};
     add("32 bits, masks in red-green-blue byte order", s, kPattern, kPattern);
   }
   {
-    DibSpec s = Spec(Header::V4, 16, BI_BITFIELDS);
+    DibShape s = Shape(Header::V4, 16, BI_BITFIELDS);
     s.Masks = {0xF800, 0x07E0, 0x001F, 0};
     add("V4 header, 16 bits, masks in the header", s, kPattern, {{kRed, kGreen, kBlue}, {kWhite, kBlack, 0x848242}});
   }
   {
-    DibSpec s = Spec(Header::V4, 8);
+    DibShape s = Shape(Header::V4, 8);
     s.Table = PatternTable(6);
     s.ClrUsed = 6;
     add("V4 header, 8 bits", s, kIndices, kPattern);
   }
-  add("V5 header, 24 bits", Spec(Header::V5, 24), kPattern, kPattern);
+  add("V5 header, 24 bits", Shape(Header::V5, 24), kPattern, kPattern);
   {
-    DibSpec s = Spec(Header::V5, 32, BI_BITFIELDS);
+    DibShape s = Shape(Header::V5, 32, BI_BITFIELDS);
     s.Masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
     add("V5 header, 32 bits with an alpha mask", s, kPattern, kPattern);
   }
   // Rows stored from the top.
   {
-    DibSpec s = Spec(Header::Info, 24);
+    DibShape s = Shape(Header::Info, 24);
     s.TopDown = true;
     add("24 bits, top-down", s, kPattern, kPattern);
   }
   {
-    DibSpec s = Spec(Header::Info, 8);
+    DibShape s = Shape(Header::Info, 8);
     s.TopDown = true;
     s.Table = PatternTable(6);
     s.ClrUsed = 6;
     add("8 bits, top-down", s, kIndices, kPattern);
   }
   for (const KindCase& c : cases) {
-    const Picture got = Draw(BuildDib(c.spec, c.values), 3, 2);
+    const Picture got = Draw(BuildDib(c.shape, c.values), 3, 2);
     EXPECT_EQ(got, c.expected) << c.name << "\n" << Show(got);
   }
 }
 
 TEST(DibDecoding, PaletteColoursNameTheContextsPalette) {
   // The default palette: 13 red, 14 green, 16 blue, 19 white, 0 black, 12 grey.
-  DibSpec s = Spec(Header::Info, 8);
+  DibShape s = Shape(Header::Info, 8);
   s.PalIndices = true;
   s.Table = {13, 14, 16, 19, 0, 12};
   s.ClrUsed = 6;
@@ -180,8 +180,8 @@ TEST(DibDecoding, PaletteColoursNameTheContextsPalette) {
   EXPECT_EQ(got, (Picture{{kRed, kGreen, kBlue}, {kWhite, kBlack, 0x808080}})) << Show(got);
 }
 
-DibSpec RleSpec(int width, int height, DWORD compression) {
-  DibSpec s;
+DibShape RleShape(int width, int height, DWORD compression) {
+  DibShape s;
   s.Width = width;
   s.Height = height;
   s.BitCount = compression == BI_RLE8 ? 8 : 4;
@@ -202,7 +202,7 @@ TEST(DibDecoding, RleEscapesAndRunsLeaveSkippedPixelsAlone) {
       0x00, 0x01,                                // end of bitmap
       0x07, 0x01,                                // never read
   };
-  Picture got = Draw(BuildDibWithBits(RleSpec(4, 3, BI_RLE8), rle8), 4, 3);
+  Picture got = Draw(BuildDibWithBits(RleShape(4, 3, BI_RLE8), rle8), 4, 3);
   EXPECT_EQ(got, (Picture{{kWhite, kWhite, kWhite, kBlue}, {kGreen, kBlue, kGreen, kWhite}, {kRed, kRed, kRed, kBlack}}))
       << Show(got);
 
@@ -214,14 +214,14 @@ TEST(DibDecoding, RleEscapesAndRunsLeaveSkippedPixelsAlone) {
       0x00, 0x03, 0x32, 0x10,                    // absolute 3 (2 bytes, no pad)
       0x00, 0x01,                                // end of bitmap
   };
-  got = Draw(BuildDibWithBits(RleSpec(5, 3, BI_RLE4), rle4), 5, 3);
+  got = Draw(BuildDibWithBits(RleShape(5, 3, BI_RLE4), rle4), 5, 3);
   EXPECT_EQ(got, (Picture{{kWhite, kBlue, kGreen, kRed, kWhite},
                           {kBlue, kGreen, kRed, kBlue, kGreen},
                           {kRed, kGreen, kRed, kGreen, kRed}}))
       << Show(got);
 
   // Bits that end inside an absolute run: what is there is drawn.
-  got = Draw(BuildDibWithBits(RleSpec(4, 1, BI_RLE8), {0x00, 0x04, 0x01, 0x02}), 4, 1);
+  got = Draw(BuildDibWithBits(RleShape(4, 1, BI_RLE8), {0x00, 0x04, 0x01, 0x02}), 4, 1);
   EXPECT_EQ(got, (Picture{{kRed, kGreen, kWhite, kWhite}})) << Show(got);
 }
 
@@ -242,7 +242,7 @@ Picture Part(int x0, int y0, int w, int h) {
 }
 
 Dib DistinctDib(bool topDown) {
-  DibSpec s;
+  DibShape s;
   s.Width = 4;
   s.Height = 4;
   s.TopDown = topDown;
@@ -321,7 +321,7 @@ TEST(DibDecoding, StartScanAndScanCountSelectTheRowsTheBitsHold) {
 }
 
 TEST(DibDecoding, StretchingMirroringAndTheStretchingMode) {
-  DibSpec s;
+  DibShape s;
   s.Width = 2;
   s.Height = 1;
   const Dib redBlue = BuildDib(s, {{kRed, kBlue}});
@@ -362,7 +362,7 @@ TEST(DibDecoding, StretchingMirroringAndTheStretchingMode) {
 }
 
 TEST(DibDecoding, ADibThatDoesNotFitItsBytesDrawsNothing) {
-  DibSpec s = Spec(Header::Info, 24);
+  DibShape s = Shape(Header::Info, 24);
   const Dib good = BuildDib(s, kPattern);
   struct BadCase {
     const char* name;
@@ -382,7 +382,7 @@ TEST(DibDecoding, ADibThatDoesNotFitItsBytesDrawsNothing) {
     add("a header of no known size", d);
   }
   {
-    DibSpec t = Spec(Header::Info, 8);
+    DibShape t = Shape(Header::Info, 8);
     t.Table = PatternTable(10);
     t.ClrUsed = 256;
     add("a colour table past the info", BuildDib(t, kIndices));
@@ -393,33 +393,33 @@ TEST(DibDecoding, ADibThatDoesNotFitItsBytesDrawsNothing) {
     add("bits one byte short of the rows", d);
   }
   {
-    DibSpec t = RleSpec(3, 2, BI_RLE8);
+    DibShape t = RleShape(3, 2, BI_RLE8);
     t.TopDown = true;
     add("top-down RLE", BuildDibWithBits(t, {0x03, 0x01, 0x00, 0x01}));
   }
   {
-    DibSpec t = Spec(Header::Info, 24, BI_JPEG);
+    DibShape t = Shape(Header::Info, 24, BI_JPEG);
     add("JPEG compression", BuildDibWithBits(t, {0xFF, 0xD8, 0xFF, 0xD9}));
   }
   {
-    DibSpec t = Spec(Header::Info, 2);
+    DibShape t = Shape(Header::Info, 2);
     t.Table = PatternTable(4);
     add("2 bits per pixel", BuildDib(t, kIndices));
   }
   {
-    DibSpec t = Spec(Header::Info, 24, BI_BITFIELDS);
+    DibShape t = Shape(Header::Info, 24, BI_BITFIELDS);
     t.Masks = {0xFF0000, 0xFF00, 0xFF, 0};
     add("masks with 24 bits", BuildDib(t, kPattern));
   }
   {
-    DibSpec t = Spec(Header::Info, 16, BI_BITFIELDS);
+    DibShape t = Shape(Header::Info, 16, BI_BITFIELDS);
     t.Masks = {0xF800, 0x07E0, 0x001F, 0};
     Dib d = BuildDib(t, kPattern);
     d.Info.resize(44);
     add("masks cut off", d);
   }
   {
-    DibSpec t = Spec(Header::Info, 24);
+    DibShape t = Shape(Header::Info, 24);
     t.Width = 0;
     add("no width", BuildDibWithBits(t, {}));
   }
@@ -434,7 +434,7 @@ TEST(DibDecoding, ADibThatDoesNotFitItsBytesDrawsNothing) {
 
 TEST(DibDecoding, AnRlePictureLargerThanABitmapMayBeIsNotDecoded) {
   // A few bytes that claim 100000 x 100000 pixels.
-  DibSpec s = RleSpec(100000, 100000, BI_RLE8);
+  DibShape s = RleShape(100000, 100000, BI_RLE8);
   const Dib dib = BuildDibWithBits(s, {0x03, 0x01, 0x00, 0x01});
   TBitmap scratch;
   test::MakeScratch(scratch, 4, 4);

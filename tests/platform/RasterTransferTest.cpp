@@ -20,7 +20,7 @@ namespace {
 
 using test::BuildDib;
 using test::Dib;
-using test::DibSpec;
+using test::DibShape;
 using test::kBlack;
 using test::kBlue;
 using test::kGreen;
@@ -77,7 +77,7 @@ constexpr std::uint32_t kTeal = 0x336699;
 constexpr std::uint32_t kRust = 0xCC3300;
 
 Dib TwoColourDib() {
-  DibSpec s;
+  DibShape s;
   s.Width = 2;
   s.Height = 1;
   return BuildDib(s, {{kTeal, kRust}});
@@ -122,7 +122,7 @@ TEST(RasterOperation, TheBrushIsThePattern) {
 
 // A 3 x 2 colour bitmap.
 void ThreeByTwo(TBitmap& bitmap) {
-  DibSpec s;
+  DibShape s;
   s.Width = 3;
   s.Height = 2;
   const Dib dib = BuildDib(s, {{kRed, kGreen, kBlue}, {kWhite, kBlack, kTeal}});
@@ -189,7 +189,7 @@ TEST(BitmapTransfer, MonochromeAndColourMeetThroughTheContextsColours) {
 
 TEST(BitmapTransfer, AOneBitDibDrawnIntoAMonochromeBitmapAsTheMonochromePathDoes) {
   // 10 x 2 pixels whose palette has white at index 0 and black at index 1.
-  DibSpec s;
+  DibShape s;
   s.Width = 10;
   s.Height = 2;
   s.BitCount = 1;
@@ -238,7 +238,7 @@ TEST(BitmapTransfer, CreateBitmapRefusesWhatItCannotMake) {
 
 // A 32-bit bitmap of one pixel holding the given BGRA value.
 void OnePixel(TBitmap& bitmap, std::uint32_t bgra) {
-  DibSpec s;
+  DibShape s;
   s.Width = 1;
   s.Height = 1;
   s.BitCount = 32;

@@ -16,7 +16,7 @@ std::vector<std::uint8_t> MakeDib24(int width, int height, COLORREF color);
 std::vector<std::uint8_t> MakeDib1(int width, int height, const std::vector<std::uint32_t>& rows);
 
 // Any kind of DIB, described field by field.
-struct DibSpec {
+struct DibShape {
   enum class Header { Core, Info, V4, V5 };
   Header Kind = Header::Info;
   int Width = 0;
@@ -42,14 +42,14 @@ struct Dib {
   std::vector<std::uint8_t> Packed() const;
 };
 
-// A DIB of the spec whose pixel (x, y), y counted from the top row, is
+// A DIB of the shape whose pixel (x, y), y counted from the top row, is
 // Pixels[y][x]: a colour-table index for 1 to 8 bits; otherwise a colour
 // 0x00RRGGBB (with alpha in the top byte for 32 bits), stored through the
-// masks when the spec has any, else as 555, BGR or BGRA. Rows are padded
+// masks when the shape has any, else as 555, BGR or BGRA. Rows are padded
 // to 32 bits and stored bottom-up unless TopDown.
-Dib BuildDib(const DibSpec& spec, const std::vector<std::vector<std::uint32_t>>& pixels);
-// A DIB of the spec with the given bits as they stand (RLE data, or rows
+Dib BuildDib(const DibShape& shape, const std::vector<std::vector<std::uint32_t>>& pixels);
+// A DIB of the shape with the given bits as they stand (RLE data, or rows
 // that are cut short on purpose).
-Dib BuildDibWithBits(const DibSpec& spec, std::vector<std::uint8_t> bits);
+Dib BuildDibWithBits(const DibShape& shape, std::vector<std::uint8_t> bits);
 
 }  // namespace kelvo::test
