@@ -101,9 +101,48 @@ void Combine(TBitmapPixels& target, int x, int y, DWORD rop, std::uint32_t patte
   target.Set(x, y, ApplyRop3(rop, pattern, s, target.Get(x, y)));
 }
 
+// The source pixels of one destination pixel, combined; false when the
+// source holds none of them.
+template <class Fetch>
+bool CombineSpan(const TSpan& rows, const TSpan& columns, TCombine combine, Fetch& fetch, std::uint32_t& s) {
+  bool any = false;
+  std::uint64_t sums[4] = {};
+  std::uint64_t count = 0;
+  for (std::int64_t sy = rows.First; sy < rows.Last; ++sy) {
+    for (std::int64_t sx = columns.First; sx < columns.Last; ++sx) {
+      std::uint32_t p = 0;
+      if (!fetch(sx, sy, p)) continue;
+      if (combine == TCombine::First) {
+        s = p;
+        return true;
+      }
+      if (!any) {
+        s = p;
+      } else if (combine == TCombine::And) {
+        s &= p;
+      } else if (combine == TCombine::Or) {
+        s |= p;
+      }
+      any = true;
+      if (combine == TCombine::Mean) {
+        for (int k = 0; k < 4; ++k) sums[k] += p >> (8 * k) & 0xFF;
+        ++count;
+      }
+    }
+  }
+  if (any && combine == TCombine::Mean) {
+    s = 0;
+    for (int k = 0; k < 4; ++k) s |= static_cast<std::uint32_t>((sums[k] + count / 2) / count) << (8 * k);
+  }
+  return any;
+}
+
 // The core of every raster-operation transfer. Fetch(x, y, pixel) reads a
 // source pixel inside [0, SourceWidth) x [0, SourceHeight) and may refuse
 // it (a pixel the source does not hold is left alone in the destination).
+// Destination pixels that stand for the same source pixels share one
+// combination, so that the work is bounded by the source and destination
+// areas together, however the two are stretched.
 template <class Fetch>
 void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine combine, DWORD rop,
               std::uint32_t pattern, std::int64_t sourceWidth, std::int64_t sourceHeight, Fetch fetch) {
@@ -111,47 +150,39 @@ void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine 
   const TSpan rows = Visible(ay, target.Height());
   if (columns.First >= columns.Last || rows.First >= rows.Last) return;
   const bool usesSource = RopUsesSource(rop);
+  const std::size_t count = static_cast<std::size_t>(columns.Last - columns.First);
   std::vector<TSpan> sourceColumns;
+  // The combined source values of the current source rows, per column.
+  std::vector<std::uint32_t> values;
+  std::vector<bool> held;
   if (usesSource) {
-    sourceColumns.reserve(static_cast<std::size_t>(columns.Last - columns.First));
+    sourceColumns.reserve(count);
     for (std::int64_t x = columns.First; x < columns.Last; ++x)
       sourceColumns.push_back(SourceSpan(ax, x - ax.DestStart, sourceWidth));
+    values.resize(count);
+    held.resize(count);
   }
+  TSpan valuesRows{-1, -1};
   for (std::int64_t y = rows.First; y < rows.Last; ++y) {
-    const TSpan sourceRows = usesSource ? SourceSpan(ay, y - ay.DestStart, sourceHeight) : TSpan{};
-    for (std::int64_t x = columns.First; x < columns.Last; ++x) {
-      std::uint32_t s = 0;
-      if (usesSource) {
-        const TSpan& sc = sourceColumns[static_cast<std::size_t>(x - columns.First)];
-        bool any = false;
-        std::uint64_t sums[4] = {};
-        std::uint64_t count = 0;
-        for (std::int64_t sy = sourceRows.First; sy < sourceRows.Last && !(any && combine == TCombine::First); ++sy) {
-          for (std::int64_t sx = sc.First; sx < sc.Last; ++sx) {
-            std::uint32_t p = 0;
-            if (!fetch(sx, sy, p)) continue;
-            if (!any) {
-              s = p;
-              any = true;
-            } else if (combine == TCombine::And) {
-              s &= p;
-            } else if (combine == TCombine::Or) {
-              s |= p;
-            }
-            if (combine == TCombine::First) break;
-            if (combine == TCombine::Mean) {
-              for (int k = 0; k < 4; ++k) sums[k] += p >> (8 * k) & 0xFF;
-              ++count;
-            }
+    if (usesSource) {
+      const TSpan sourceRows = SourceSpan(ay, y - ay.DestStart, sourceHeight);
+      if (sourceRows.First != valuesRows.First || sourceRows.Last != valuesRows.Last) {
+        valuesRows = sourceRows;
+        for (std::size_t k = 0; k < count; ++k) {
+          const TSpan& sc = sourceColumns[k];
+          if (k > 0 && sc.First == sourceColumns[k - 1].First && sc.Last == sourceColumns[k - 1].Last) {
+            values[k] = values[k - 1];
+            held[k] = held[k - 1];
+          } else {
+            held[k] = CombineSpan(sourceRows, sc, combine, fetch, values[k]);
           }
         }
-        if (!any) continue;
-        if (combine == TCombine::Mean) {
-          s = 0;
-          for (int k = 0; k < 4; ++k) s |= static_cast<std::uint32_t>((sums[k] + count / 2) / count) << (8 * k);
-        }
       }
-      Combine(target, static_cast<int>(x), static_cast<int>(y), rop, pattern, s);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      if (usesSource && !held[k]) continue;
+      Combine(target, static_cast<int>(columns.First + static_cast<std::int64_t>(k)), static_cast<int>(y), rop,
+              pattern, usesSource ? values[k] : 0);
     }
   }
 }

@@ -160,6 +160,21 @@ TEST(BitmapTransfer, StretchBltAndBitBltBetweenBitmaps) {
   EXPECT_EQ(PictureOf(d)[0][0], kBlack);
 }
 
+TEST(BitmapTransfer, StretchingWorkIsBoundedByTheAreas) {
+  // A column of 2^20 pixels stretched onto a row of as many: every
+  // destination pixel stands for the whole column (their AND), which is
+  // combined once, not once per destination pixel.
+  constexpr int kLength = 1 << 20;
+  TBitmap column;
+  test::MakeScratch(column, 1, kLength);
+  column.Canvas().SetPixel(0, 5, RGB(255, 0, 0));
+  TBitmap row;
+  test::MakeScratch(row, kLength, 1);
+  EXPECT_TRUE(StretchBlt(row.Canvas().Handle(), 0, 0, kLength, 1, column.Canvas().Handle(), 0, 0, 1, kLength, SRCCOPY));
+  EXPECT_EQ(row.Canvas().Pixel(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(row.Canvas().Pixel(kLength - 1, 0), RGB(255, 0, 0));
+}
+
 TEST(BitmapTransfer, MonochromeAndColourMeetThroughTheContextsColours) {
   // Monochrome to colour: 0 takes the text colour, 1 the background colour.
   const HGDIOBJ mono = CreateBitmap(2, 1, 1, 1, nullptr);
