@@ -6,15 +6,11 @@
 #include "core/TPDFPage.h"
 #include "metafile/RegionData.h"
 #include "metafile/TEMWParser.h"
+#include "platform/gdi/EmfLayout.h"
 
 namespace kelvo {
 
 namespace {
-
-// Field offsets, counted from the record's first byte.
-constexpr std::size_t kClipRectField = 8;    // rclClip of EMR_INTERSECTCLIPRECT
-constexpr std::size_t kRegionSizeField = 8;  // cbRgnData of EMR_EXTSELECTCLIPRGN (iMode follows)
-constexpr std::size_t kRegionField = 16;     // RgnData
 
 // Region rectangles start one page device unit in from their left and top
 // edges.
@@ -42,7 +38,7 @@ void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
     WritePenAndBrush(parser);
     WriteLineWidth(parser);
   }
-  const RECTL clip = record.Rect(kClipRectField);
+  const RECTL clip = record.Rect(TEmrIntersectClipRect::rclClip);
   page.GStateSave();
   parser.ClipActive = true;
   page.NewPath();
@@ -85,7 +81,8 @@ void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
 // No region data removes the clip. A record whose region data does not fit
 // is ignored whole, the open clip included.
 void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record) {
-  const std::optional<TRegionData> region = TRegionData::Read(record, kRegionField, record.U32(kRegionSizeField));
+  using L = TEmrExtSelectClipRgn;
+  const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
   if (!region) return;
   TPDFPage& page = parser.Page;
   if (parser.ClipActive) {

@@ -6,17 +6,11 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "platform/gdi/EmfLayout.h"
 
 namespace kelvo {
 
 namespace {
-
-// Field offsets, counted from the record's first byte.
-constexpr std::size_t kPointField = 8;        // ptl of EMR_MOVETOEX and EMR_LINETO
-constexpr std::size_t kCountField = 24;       // cptl, after rclBounds
-constexpr std::size_t kPointsField = 28;      // aptl or apts
-constexpr std::size_t kPolyCountField = 24;   // nPolys (cptl follows, unused)
-constexpr std::size_t kPolyCountsField = 32;  // aPolyCounts, then the points
 
 // Point types of EMR_POLYDRAW.
 constexpr std::uint8_t PT_CLOSEFIGURE = 0x01;
@@ -65,7 +59,7 @@ private:
 
 // The point array of a poly record (cptl, then the points).
 std::optional<TPoints> PolyPoints(const TEmfRecord& record, TPointWidth width) {
-  return TPoints::At(record, kPointsField, record.U32(kCountField), width);
+  return TPoints::At(record, TEmrPolyline::aptl, record.U32(TEmrPolyline::cptl), width);
 }
 
 void MoveTo(TEMWParser& parser, TPoint p) { parser.Page.MoveTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
@@ -142,21 +136,23 @@ void PolyBezierTo(TEMWParser& parser, const TEmfRecord& record, TPointWidth widt
 // them. A figure of count 0 still takes one point (its start). The record
 // is used only when all the points its counts ask for lie inside it.
 class TFigures {
+  using L = TEmrPolyPolyline;
+
 public:
   static std::optional<TFigures> Of(const TEmfRecord& record, TPointWidth width) {
-    const std::size_t figures = record.U32(kPolyCountField);
-    if (!record.Fits(kPolyCountsField, figures, 4)) return std::nullopt;
+    const std::size_t figures = record.U32(L::nPolys);
+    if (!record.Fits(L::aPolyCounts, figures, 4)) return std::nullopt;
     // At most a quarter of the record's size of counts below 2^32 each:
     // the sum cannot overflow 64 bits.
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < figures; ++i) total += FigureSize(record.U32(kPolyCountsField + 4 * i));
-    std::optional<TPoints> points = TPoints::At(record, kPolyCountsField + 4 * figures, total, width);
+    for (std::size_t i = 0; i < figures; ++i) total += FigureSize(record.U32(L::aPolyCounts + 4 * i));
+    std::optional<TPoints> points = TPoints::At(record, L::aPolyCounts + 4 * figures, total, width);
     if (!points) return std::nullopt;
     return TFigures(record, figures, *points);
   }
 
   std::size_t Count() const { return count_; }
-  std::size_t PointsOf(std::size_t figure) const { return FigureSize(record_->U32(kPolyCountsField + 4 * figure)); }
+  std::size_t PointsOf(std::size_t figure) const { return FigureSize(record_->U32(L::aPolyCounts + 4 * figure)); }
   const TPoints& Points() const { return points_; }
 
 private:
@@ -240,7 +236,7 @@ void PolyDraw(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
 }  // namespace
 
 void HandleMoveToEx(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL p = record.Point(kPointField);
+  const POINTL p = record.Point(TEmrMoveToEx::ptl);
   parser.CurrentPos = {p.x, p.y};
   if (!parser.InPath) return;
   // A move inside a bracket is drawing: the page's fill colour goes back
@@ -250,7 +246,7 @@ void HandleMoveToEx(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleLineTo(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL p = record.Point(kPointField);
+  const POINTL p = record.Point(TEmrMoveToEx::ptl);
   if (!parser.InPath) MoveTo(parser, parser.CurrentPos);
   parser.CurrentPos = {p.x, p.y};
   LineTo(parser, parser.CurrentPos);

@@ -8,6 +8,7 @@
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
 #include "platform/base/Arith.h"
+#include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
@@ -15,18 +16,6 @@ namespace kelvo {
 namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
-
-// Field offsets, counted from the record's first byte.
-constexpr std::size_t kBoxField = 8;          // rclBox
-constexpr std::size_t kCornerField = 24;      // szlCorner of EMR_ROUNDRECT
-constexpr std::size_t kStartField = 24;       // ptlStart of the arc records
-constexpr std::size_t kEndField = 32;         // ptlEnd
-constexpr std::size_t kCenterField = 8;       // ptlCenter of EMR_ANGLEARC
-constexpr std::size_t kRadiusField = 16;      // nRadius
-constexpr std::size_t kStartAngleField = 20;  // eStartAngle
-constexpr std::size_t kSweepField = 24;       // eSweepAngle
-constexpr std::size_t kPixelField = 8;        // ptlPixel of EMR_SETPIXELV
-constexpr std::size_t kPixelColorField = 16;  // crColor
 
 struct TMappedBox {
   long double Left, Top, Right, Bottom;
@@ -68,14 +57,14 @@ struct TRadials {
 };
 
 TRadials ArcRadials(const TEMWParser& parser, const TEmfRecord& record) {
-  POINTL from = record.Point(kStartField);
-  POINTL to = record.Point(kEndField);
+  POINTL from = record.Point(TEmrArc::ptlStart);
+  POINTL to = record.Point(TEmrArc::ptlEnd);
   if (!parser.ArcCounterClockwise) std::swap(from, to);
   return {parser.MapX(true, from.x), parser.MapY(true, from.y), parser.MapX(true, to.x), parser.MapY(true, to.y)};
 }
 
 TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox box = MapBox(parser, record.Rect(kBoxField));
+  const TMappedBox box = MapBox(parser, record.Rect(TEmrArc::rclBox));
   const TRadials r = ArcRadials(parser, record);
   return parser.Page.Arc(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
 }
@@ -89,7 +78,7 @@ long double Radians(long double degrees) { return degrees * kPi / 180; }
 // A box of no width or height draws nothing; outside a bracket it still
 // ends the page's path. Inside one the path built so far is kept.
 void HandleRectangle(TEMWParser& parser, const TEmfRecord& record) {
-  const RECTL box = record.Rect(kBoxField);
+  const RECTL box = record.Rect(TEmrEllipse::rclBox);
   if (box.left == box.right || box.top == box.bottom) {
     if (!parser.InPath) parser.Page.NewPath();
     return;
@@ -102,8 +91,8 @@ void HandleRectangle(TEMWParser& parser, const TEmfRecord& record) {
 // The corner ellipse's width and height are sizes: they follow the scale
 // of the mapping, not its origin or offset.
 void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(kBoxField));
-  const SIZEL corner = record.Size32(kCornerField);
+  const TMappedBox b = MapBox(parser, record.Rect(TEmrRoundRect::rclBox));
+  const SIZEL corner = record.Size32(TEmrRoundRect::szlCorner);
   const long double width = std::fabs(parser.MapX(true, corner.cx) - parser.MapX(true, 0));
   const long double height = std::fabs(parser.MapY(true, corner.cy) - parser.MapY(true, 0));
   parser.Page.RoundRect(RoundToInt32(b.Left), RoundToInt32(b.Top), RoundToInt32(b.Right), RoundToInt32(b.Bottom),
@@ -112,7 +101,7 @@ void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleEllipse(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(kBoxField));
+  const TMappedBox b = MapBox(parser, record.Rect(TEmrEllipse::rclBox));
   parser.Page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
   if (!parser.InPath) PaintShape(parser);
 }
@@ -131,7 +120,7 @@ void HandleChord(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox box = MapBox(parser, record.Rect(kBoxField));
+  const TMappedBox box = MapBox(parser, record.Rect(TEmrArc::rclBox));
   const TRadials r = ArcRadials(parser, record);
   parser.Page.Pie(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
   if (!parser.InPath) parser.PaintClosedPath();
@@ -144,9 +133,9 @@ void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
   TPDFPage& page = parser.Page;
   page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
 
-  const RECTL box = record.Rect(kBoxField);
-  const POINTL start = record.Point(kStartField);
-  const POINTL end = record.Point(kEndField);
+  const RECTL box = record.Rect(TEmrArc::rclBox);
+  const POINTL start = record.Point(TEmrArc::ptlStart);
+  const POINTL end = record.Point(TEmrArc::ptlEnd);
   const long double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
   const long double cx = (left + right) / 2;
   const long double cy = (top + bottom) / 2;
@@ -164,10 +153,11 @@ void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
 // The arc direction setting does not apply: the sweep's sign gives the
 // direction. A record whose angles are not numbers is ignored.
 void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL center = record.Point(kCenterField);
-  const long double r = record.U32(kRadiusField);
-  const long double startAngle = record.F32(kStartAngleField);
-  const long double sweep = record.F32(kSweepField);
+  using L = TEmrAngleArc;
+  const POINTL center = record.Point(L::ptlCenter);
+  const long double r = record.U32(L::nRadius);
+  const long double startAngle = record.F32(L::eStartAngle);
+  const long double sweep = record.F32(L::eSweepAngle);
   if (!std::isfinite(startAngle) || !std::isfinite(sweep)) return;
   TPDFPage& page = parser.Page;
   const long double cx = center.x, cy = center.y;
@@ -200,8 +190,8 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
 void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
   if (parser.InPath) return;
   TPDFPage& page = parser.Page;
-  const POINTL pixel = record.Point(kPixelField);
-  const COLORREF color = record.U32(kPixelColorField);
+  const POINTL pixel = record.Point(TEmrSetPixelV::ptlPixel);
+  const COLORREF color = record.U32(TEmrSetPixelV::crColor);
   const long double width = parser.MapX(false, 1);
   const long double height = parser.MapY(false, 1);
   const long double penWidth = parser.FactorX * parser.PenWidth;

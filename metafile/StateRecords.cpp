@@ -4,23 +4,20 @@
 #include "metafile/TEMWParser.h"
 #include "platform/gdi/Affine.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/EmfLayout.h"
 
 namespace kelvo {
 
 namespace {
 
-// Field offsets: every record's own fields start after its type and size.
-constexpr std::size_t kField1 = 8;
-constexpr std::size_t kXformMode = 32;  // iMode after the 24-byte xform
-
-int Mode(const TEmfRecord& record) { return record.I32(kField1); }
+int Mode(const TEmfRecord& record) { return record.I32(TEmrSetMapMode::iMode); }
 
 }  // namespace
 
 // GDI refuses an extent of zero, and so does the mirror: the mapping
 // divides by the window extent.
 void HandleSetWindowExtEx(TEMWParser& parser, const TEmfRecord& record) {
-  const SIZEL extent = record.Size32(kField1);
+  const SIZEL extent = record.Size32(TEmrSetWindowExtEx::szlExtent);
   if (extent.cx == 0 || extent.cy == 0) return;
   parser.WindowExtX = extent.cx;
   parser.WindowExtY = extent.cy;
@@ -28,14 +25,14 @@ void HandleSetWindowExtEx(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleSetWindowOrgEx(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL origin = record.Point(kField1);
+  const POINTL origin = record.Point(TEmrSetWindowOrgEx::ptlOrigin);
   parser.WindowOrgX = origin.x;
   parser.WindowOrgY = origin.y;
   SetWindowOrgEx(parser.ShadowDC, origin.x, origin.y, nullptr);
 }
 
 void HandleSetViewportExtEx(TEMWParser& parser, const TEmfRecord& record) {
-  const SIZEL extent = record.Size32(kField1);
+  const SIZEL extent = record.Size32(TEmrSetWindowExtEx::szlExtent);
   if (extent.cx == 0 || extent.cy == 0) return;
   parser.ViewportExtX = extent.cx;
   parser.ViewportExtY = extent.cy;
@@ -43,7 +40,7 @@ void HandleSetViewportExtEx(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleSetViewportOrgEx(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL origin = record.Point(kField1);
+  const POINTL origin = record.Point(TEmrSetWindowOrgEx::ptlOrigin);
   parser.ViewportOrgX = origin.x;
   parser.ViewportOrgY = origin.y;
   SetViewportOrgEx(parser.ShadowDC, origin.x, origin.y, nullptr);
@@ -70,19 +67,19 @@ void HandleSetStretchBltMode(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleSetTextAlign(TEMWParser& parser, const TEmfRecord& record) {
-  const UINT align = record.U32(kField1);
+  const UINT align = record.U32(TEmrSetMapMode::iMode);
   parser.TakeTextAlign(align);
   SetTextAlign(parser.ShadowDC, align);
 }
 
 void HandleSetTextColor(TEMWParser& parser, const TEmfRecord& record) {
-  parser.TextColor = record.U32(kField1);
+  parser.TextColor = record.U32(TEmrSetTextColor::crColor);
   SetTextColor(parser.ShadowDC, parser.TextColor);
   if (parser.TextMode) parser.ApplyTextColor();
 }
 
 void HandleSetBkColor(TEMWParser& parser, const TEmfRecord& record) {
-  parser.BackgroundColor = record.U32(kField1);
+  parser.BackgroundColor = record.U32(TEmrSetTextColor::crColor);
   SetBkColor(parser.ShadowDC, parser.BackgroundColor);
 }
 
@@ -126,7 +123,7 @@ void RestoreOwnTransform(TEMWParser& parser, int relative) {
 }  // namespace
 
 void HandleRestoreDC(TEMWParser& parser, const TEmfRecord& record) {
-  const int relative = record.I32(kField1);
+  const int relative = record.I32(TEmrRestoreDC::iRelative);
   HDC dc = parser.ShadowDC;
   RestoreDC(dc, relative);
 
@@ -192,7 +189,7 @@ bool Usable(const XFORM& x) { return IsFiniteXform(x); }
 }  // namespace
 
 void HandleSetWorldTransform(TEMWParser& parser, const TEmfRecord& record) {
-  const XFORM xform = record.Xform(kField1);
+  const XFORM xform = record.Xform(TEmrSetWorldTransform::xform);
   if (!Usable(xform)) return;
   parser.TakeTransform(xform);
   if (parser.DCKeepsTransform) {
@@ -203,8 +200,8 @@ void HandleSetWorldTransform(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleModifyWorldTransform(TEMWParser& parser, const TEmfRecord& record) {
-  const XFORM xform = record.Xform(kField1);
-  const DWORD mode = record.U32(kXformMode);
+  const XFORM xform = record.Xform(TEmrModifyWorldTransform::xform);
+  const DWORD mode = record.U32(TEmrModifyWorldTransform::iMode);
   if (!Usable(xform)) return;
   if (parser.DCKeepsTransform) {
     ModifyWorldTransform(parser.ShadowDC, xform, mode);

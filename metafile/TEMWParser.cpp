@@ -118,7 +118,7 @@ void TEMWParser::DispatchRecord(const TEmfRecord& record) {
   if (InPath && isText) return;
   if (TextMode && (entry == nullptr || !entry->KeepsTextMode)) SetTextMode(false);
   if (isText) SetTextMode(true);
-  if (entry == nullptr || entry->Handler == nullptr || record.Size() < entry->MinSize) return;
+  if (entry == nullptr || entry->Handler == nullptr || record.Size() < entry->MinSize()) return;
   entry->Handler(*this, record);
 }
 

@@ -129,13 +129,14 @@ TEST_F(TranslatorTest, EveryTypeHasOneRowInTheRecordTable) {
   for (DWORD type = 0; type <= kLastDispatchedRecord; ++type) {
     const TRecordEntry* entry = FindRecordEntry(type);
     ASSERT_NE(entry, nullptr) << type;
-    EXPECT_EQ(entry->Type, type);
-    EXPECT_EQ(entry->Name, EmfRecordName(type)) << type;
-    EXPECT_GE(entry->MinSize, 8u);
+    EXPECT_EQ(entry->Type(), type);
+    EXPECT_EQ(entry->Name(), EmfRecordName(type)) << type;
+    EXPECT_EQ(entry->MinSize(), EmfRecordType(type).FixedSize) << type;
   }
   EXPECT_EQ(FindRecordEntry(121), nullptr);
   EXPECT_EQ(FindRecordEntry(0xFFFFFFFF), nullptr);
-  EXPECT_EQ(FindRecordEntry(EMR_RESTOREDC)->Name, "EMR_RESTOREDC");
+  EXPECT_EQ(FindRecordEntry(EMR_RESTOREDC)->Name(), "EMR_RESTOREDC");
+  EXPECT_EQ(FindRecordEntry(EMR_CREATEPEN)->MinSize(), 28u);
   EXPECT_NE(FindRecordEntry(EMR_SELECTOBJECT)->Handler, nullptr);
   EXPECT_EQ(FindRecordEntry(EMR_GDICOMMENT)->Handler, nullptr);
 }
