@@ -26,29 +26,25 @@ void WritePenAndBrush(TEMWParser& parser) {
   parser.ApplyPenDash();
 }
 
-void WriteLineWidth(TEMWParser& parser) { parser.Page.SetLineWidth(parser.FactorX * parser.PenWidth); }
-
 }  // namespace
 
 void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
-  TPDFPage& page = parser.Page;
-  if (parser.ClipActive) {
+  TPDFPage& page = parser.Page();
+  if (parser.Clip().Active) {
     page.GStateRestore();
-    parser.StateDirty = true;
+    parser.ClipClosed();
     WritePenAndBrush(parser);
-    WriteLineWidth(parser);
+    parser.ApplyLineWidth();
   }
   const RECTL clip = record.Rect(TEmrIntersectClipRect::rclClip);
-  page.GStateSave();
-  parser.ClipActive = true;
-  page.NewPath();
   const TRealRect r{parser.MapX(true, clip.left), parser.MapY(true, clip.top), parser.MapX(true, clip.right),
                     parser.MapY(true, clip.bottom)};
+  page.GStateSave();
+  // The rectangle is kept so that the clip can be opened again after text
+  // that clips to its own rectangle.
+  parser.ClipOpened(true, r);
+  page.NewPath();
   page.Rectangle(r.X1, r.Y1, r.X2, r.Y2);
-  // Kept so that the clip can be opened again after text that clips to
-  // its own rectangle.
-  parser.ClipIsRect = true;
-  parser.ClipRect = r;
   page.Clip();
   page.NewPath();
 }
@@ -58,22 +54,21 @@ void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
 // path construction and "W"), so the bracket's lines are taken out and
 // written again inside the new level.
 void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
-  TPDFPage& page = parser.Page;
+  TPDFPage& page = parser.Page();
   const bool pathPending = page.PathPending;
   std::vector<std::string> path;
-  if (pathPending) path = page.Content.TakeFrom(parser.PathStartLine);
-  if (parser.ClipActive) {
+  if (pathPending) path = page.Content.TakeFrom(parser.Path().StartLine);
+  if (parser.Clip().Active) {
     page.GStateRestore();
-    WriteLineWidth(parser);
+    parser.ApplyLineWidth();
     WritePenAndBrush(parser);
-    parser.StateDirty = true;
+    parser.ClipClosed();
   }
   page.GStateSave();
-  parser.ClipActive = true;
+  parser.ClipOpened(false);
   for (std::string& line : path) page.AppendLine(std::move(line));
   page.PathPending = pathPending;
   page.Clip();
-  parser.ClipIsRect = false;
   page.NewPath();
   parser.SetInPath(false);
 }
@@ -84,20 +79,18 @@ void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrExtSelectClipRgn;
   const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
   if (!region) return;
-  TPDFPage& page = parser.Page;
-  if (parser.ClipActive) {
-    parser.ClipActive = false;
+  TPDFPage& page = parser.Page();
+  if (parser.Clip().Active) {
+    parser.ClipClosed();
     page.GStateRestore();
-    WriteLineWidth(parser);
+    parser.ApplyLineWidth();
     WritePenAndBrush(parser);
-    parser.StateDirty = true;
   }
   if (!region->HasRegion()) return;
 
   page.GStateSave();
   page.NewPath();
-  parser.ClipActive = true;
-  parser.ClipIsRect = false;
+  parser.ClipOpened(false);
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);
     page.Rectangle(parser.MapX(false, r.left) + kRegionInset, parser.MapY(false, r.top) + kRegionInset,

@@ -39,19 +39,16 @@ void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrFillRgn;
   const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
   if (!region || !region->HasRegion()) return;
-  TPDFPage& page = parser.Page;
+  TPDFPage& page = parser.Page();
 
   const std::optional<LOGBRUSH> brush = NamedBrush(parser, record.U32(L::ihBrush));
-  const bool hollow = brush ? brush->lbStyle == BS_NULL : parser.BrushHollow;
-  const COLORREF selected = parser.BrushColor;
+  const bool hollow = brush ? brush->lbStyle == BS_NULL : parser.Brush().Hollow;
+  const COLORREF selected = parser.Brush().Color;
   const bool ownColor = brush && !hollow && brush->lbColor != selected;
 
   // The colour goes before the path: a path allows no other operator
   // between its construction and its paint.
-  if (ownColor) {
-    parser.BrushColor = brush->lbColor;
-    parser.ApplyBrushColor(true);
-  }
+  if (ownColor) parser.ApplyFillColor(brush->lbColor, true);
   page.NewPath();
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);
@@ -60,10 +57,7 @@ void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   }
   if (!hollow) page.Fill();
   page.NewPath();
-  if (ownColor) {
-    parser.BrushColor = selected;
-    parser.ApplyBrushColor(true);
-  }
+  if (ownColor) parser.ApplyBrushColor(true);
 }
 
 }  // namespace kelvo

@@ -40,12 +40,12 @@ const Lines kRectClip = {"q", "n", "0 842 60 -30 re", "W", "n"};
 TEST_F(TranslatorTest, IntersectClipRectOpensALevelWithItsRectangle) {
   EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40})), kRectClip);
   const TEMWParser& p = parser();
-  EXPECT_TRUE(p.ClipActive);
-  EXPECT_TRUE(p.ClipIsRect);
-  EXPECT_EQ(p.ClipRect.X1, 0);
-  EXPECT_EQ(p.ClipRect.Y1, 0);
-  EXPECT_EQ(p.ClipRect.X2, 60);
-  EXPECT_EQ(p.ClipRect.Y2, 30);
+  EXPECT_TRUE(p.Clip().Active);
+  EXPECT_TRUE(p.Clip().IsRect);
+  EXPECT_EQ(p.Clip().Rect.X1, 0);
+  EXPECT_EQ(p.Clip().Rect.Y1, 0);
+  EXPECT_EQ(p.Clip().Rect.X2, 60);
+  EXPECT_EQ(p.Clip().Rect.Y2, 30);
   EXPECT_EQ(page().SaveDepth, 2);
 }
 
@@ -54,8 +54,8 @@ TEST_F(TranslatorTest, ASecondClipRectReplacesTheFirst) {
   EXPECT_EQ(lines, Concat({kRectClip,
                            {"Q", "0 0 0 RG", "1 1 1 rg", "0.75 w", "q", "n", "30 812 30 -30 re", "W", "n"}}));
   EXPECT_EQ(page().SaveDepth, 2) << "one level deep";
-  EXPECT_EQ(parser().ClipRect.X1, 30);
-  EXPECT_TRUE(parser().StateDirty);
+  EXPECT_EQ(parser().Clip().Rect.X1, 30);
+  EXPECT_TRUE(parser().StateDirty());
 }
 
 TEST_F(TranslatorTest, ClosingALevelWritesThePenAndBrushOfTheMirror) {
@@ -89,7 +89,7 @@ TEST_F(TranslatorTest, RestoreDCClosesTheClipWithoutOpeningItAgain) {
   ASSERT_GT(lines.size(), kRectClip.size());
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6), Concat({kRectClip, {"Q"}}));
   EXPECT_EQ(std::count(lines.begin() + 6, lines.end(), "q"), 0);
-  EXPECT_FALSE(parser().ClipActive);
+  EXPECT_FALSE(parser().Clip().Active);
   EXPECT_EQ(page().SaveDepth, 1);
 }
 
@@ -100,9 +100,9 @@ TEST_F(TranslatorTest, SelectClipPathClipsToThePathWritten) {
   // The level opens before the path: nothing but path construction may
   // stand between the path and "W".
   EXPECT_EQ(lines, Concat({{"q"}, kBegin, {"0 842 60 -30 re", "W", "n"}}));
-  EXPECT_TRUE(parser().ClipActive);
-  EXPECT_FALSE(parser().ClipIsRect);
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_TRUE(parser().Clip().Active);
+  EXPECT_FALSE(parser().Clip().IsRect);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
 TEST_F(TranslatorTest, APathOfEllipsesClipsToo) {
@@ -114,7 +114,7 @@ TEST_F(TranslatorTest, APathOfEllipsesClipsToo) {
 
 TEST_F(TranslatorTest, SelectClipPathEndsAnOpenBracket) {
   Translate(EmfBuilder().BeginPath().LineTo(40, 40).SelectClipPath());
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
 // A path already painted is gone: the level opens without a clip.
@@ -145,8 +145,8 @@ TEST_F(TranslatorTest, ExtSelectClipRgnClipsToTheRegionsRectangles) {
   for (DWORD mode : {RGN_COPY, RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
     SCOPED_TRACE(mode);
     EXPECT_EQ(Translate(EmfBuilder().ExtSelectClipRgn(mode, {{0, 0, 40, 40}, {80, 0, 120, 40}})), expected);
-    EXPECT_TRUE(parser().ClipActive);
-    EXPECT_FALSE(parser().ClipIsRect);
+    EXPECT_TRUE(parser().Clip().Active);
+    EXPECT_FALSE(parser().Clip().IsRect);
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(TranslatorTest, ExtSelectClipRgnWithoutDataRemovesTheClip) {
   const Lines lines =
       Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).ExtSelectClipRgn(RGN_COPY, {}, true));
   EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg"}}));
-  EXPECT_FALSE(parser().ClipActive);
+  EXPECT_FALSE(parser().Clip().Active);
   EXPECT_EQ(page().SaveDepth, 1);
   // With no clip open there is nothing to remove.
   EXPECT_TRUE(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {}, true)).empty());
@@ -163,7 +163,7 @@ TEST_F(TranslatorTest, ExtSelectClipRgnWithoutDataRemovesTheClip) {
 TEST_F(TranslatorTest, ExtSelectClipRgnOfNoRectangles) {
   // The level opens; with no path the page writes no "W".
   EXPECT_EQ(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {})), (Lines{"q", "n", "n"}));
-  EXPECT_TRUE(parser().ClipActive);
+  EXPECT_TRUE(parser().Clip().Active);
 }
 
 // Header: dwSize 32, iType 1, nCount, nRgnSize, rcBound; then the
@@ -179,8 +179,8 @@ TEST_F(TranslatorTest, ARegionThatDoesNotFitIsIgnoredWithTheOpenClip) {
   for (const Bytes* record : {&countTooBig, &countHuge, &sizePastEnd, &sizeBelowHeader}) {
     SCOPED_TRACE(record - &countTooBig);
     EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).Raw(*record)), kRectClip);
-    EXPECT_TRUE(parser().ClipActive);
-    EXPECT_TRUE(parser().ClipIsRect);
+    EXPECT_TRUE(parser().Clip().Active);
+    EXPECT_TRUE(parser().Clip().IsRect);
   }
 }
 
@@ -197,7 +197,7 @@ TEST_F(TranslatorTest, ClipRecordsShorterThanTheirFieldsAreIgnored) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Type);
     EXPECT_TRUE(Translate(EmfBuilder().Raw(RecordBytes(c.Type, c.Fields))).empty());
-    EXPECT_FALSE(parser().ClipActive);
+    EXPECT_FALSE(parser().Clip().Active);
   }
 }
 

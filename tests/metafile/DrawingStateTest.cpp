@@ -27,13 +27,13 @@ TEST_F(TranslatorTest, BlackPenAfterTheNullPenStrokesAgain) {
   // One logical unit wide, times the factor 0.75; the page has no dash to
   // drop.
   EXPECT_EQ(lines, (Lines{"0 0 0 RG", "0.75 w"}));
-  EXPECT_EQ(parser().PenStyle, PS_SOLID);
-  EXPECT_EQ(parser().PenWidth, 1);
+  EXPECT_EQ(parser().Pen().Style, PS_SOLID);
+  EXPECT_EQ(parser().Pen().Width, 1);
 }
 
 TEST_F(TranslatorTest, NullPenWritesNothing) {
   EXPECT_TRUE(Translate(EmfBuilder().SelectStockObject(NULL_PEN)).empty());
-  EXPECT_EQ(parser().PenStyle, PS_NULL);
+  EXPECT_EQ(parser().Pen().Style, PS_NULL);
 }
 
 TEST_F(TranslatorTest, WhitePenAfterADashedOneDropsTheDash) {
@@ -62,7 +62,7 @@ TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
     SCOPED_TRACE(c.Style);
     page().DashPattern = "[] 0";  // as on a page where no dash was written
     EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreatePen(1, c.Style, 1, 0).SelectObject(1)), c.Expected);
-    EXPECT_EQ(parser().PenStyle, c.Style);
+    EXPECT_EQ(parser().Pen().Style, c.Style);
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(TranslatorTest, MirroringKeepsLineWidthsPositive) {
                                     .SelectObject(1)
                                     .SelectStockObject(BLACK_PEN));
   EXPECT_EQ(lines, (Lines{"1.5 w", "0 0 0 RG", "0.75 w"}));
-  EXPECT_EQ(parser().PenWidth, 1);
+  EXPECT_EQ(parser().Pen().Width, 1);
 }
 
 TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
@@ -126,7 +126,7 @@ TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
                                     .ExtCreatePen(1, kGeometric | kEndCapFlat | kJoinMiter | PS_DOT, 8, RGB(0, 255, 0))
                                     .SelectObject(1));
   EXPECT_EQ(lines, (Lines{"0 1 0 RG", "[1 1] 0 d", "6 w"}));
-  EXPECT_EQ(parser().PenStyle, PS_DOT);
+  EXPECT_EQ(parser().Pen().Style, PS_DOT);
 }
 
 TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
@@ -137,8 +137,8 @@ TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
                                     .CreatePen(2, PS_SOLID, 1, PALETTEINDEX(9))
                                     .SelectObject(2));
   EXPECT_EQ(lines, (Lines{"0 0.502 0 rg", "0.651 0.7922 0.9412 RG"}));
-  EXPECT_EQ(parser().BrushColor, RGB(0, 128, 0));
-  EXPECT_EQ(parser().PenColor, RGB(166, 202, 240));
+  EXPECT_EQ(parser().Brush().Color, RGB(0, 128, 0));
+  EXPECT_EQ(parser().Pen().Color, RGB(166, 202, 240));
 }
 
 TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
@@ -155,7 +155,7 @@ TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
     SCOPED_TRACE(c.Line);
     EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreateBrush(1, BS_SOLID, c.Colour).SelectObject(1)),
               (Lines{c.Line}));
-    EXPECT_EQ(parser().BrushColor, c.Colour);
+    EXPECT_EQ(parser().Brush().Color, c.Colour);
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(TranslatorTest, PaletteIndexTextColourIsResolvedToo) {
   Translate(EmfBuilder());
   parser().SetTextMode(true);
   EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {PALETTEINDEX(13)})), (Lines{"1 0 0 rg"}));
-  EXPECT_EQ(parser().TextColor, RGB(255, 0, 0));
+  EXPECT_EQ(parser().Text().Color, RGB(255, 0, 0));
 }
 
 TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
@@ -184,7 +184,7 @@ TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Index);
     EXPECT_EQ(Translate(EmfBuilder().SelectStockObject(c.Index)), c.Written);
-    EXPECT_EQ(parser().BrushHollow, c.Hollow);
+    EXPECT_EQ(parser().Brush().Hollow, c.Hollow);
   }
 }
 
@@ -200,13 +200,13 @@ TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
   // A hatched brush fills like a solid one; a pattern brush cannot be made
   // and its selection changes nothing.
   EXPECT_EQ(lines, (Lines{"1 0 0 rg", "0 0 1 rg"}));
-  EXPECT_FALSE(parser().BrushHollow);
-  EXPECT_EQ(parser().BrushColor, RGB(0, 0, 255));
+  EXPECT_FALSE(parser().Brush().Hollow);
+  EXPECT_EQ(parser().Brush().Color, RGB(0, 0, 255));
 }
 
+// The font rule of EMR_SELECTOBJECT and EMR_RESTOREDC; true asks the next
+// text to select the font again.
 TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
-  Translate(EmfBuilder());
-  TEMWParser& p = parser();
   LOGFONTA base;
   base.lfHeight = -13;
   base.lfWeight = FW_NORMAL;
@@ -236,13 +236,12 @@ TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    p.LogFont = base;
-    p.StateDirty = false;
+    TMirrorText text;
+    text.Font = base;
     LOGFONTA font = base;
     c.Change(font);
-    p.TakeFont(font);
-    EXPECT_EQ(std::memcmp(&p.LogFont, &font, sizeof font) == 0, c.TakenOver || c.Name == std::string("same"));
-    EXPECT_EQ(p.StateDirty, c.Dirty);
+    EXPECT_EQ(text.TakeFont(font), c.Dirty);
+    EXPECT_EQ(std::memcmp(&text.Font, &font, sizeof font) == 0, c.TakenOver || c.Name == std::string("same"));
   }
 }
 
@@ -254,12 +253,12 @@ TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
   font.italic = 1;
   font.charSet = 0;
   Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1));
-  const LOGFONTA& selected = parser().LogFont;
+  const LOGFONTA& selected = parser().Text().Font;
   EXPECT_STREQ(selected.lfFaceName, "Times New Roman");
   EXPECT_EQ(selected.lfHeight, -24);
   EXPECT_EQ(selected.lfWeight, FW_BOLD);
   EXPECT_EQ(selected.lfItalic, 1);
-  EXPECT_TRUE(parser().StateDirty);
+  EXPECT_TRUE(parser().StateDirty());
 }
 
 TEST_F(TranslatorTest, StockFontsAreShownInArial) {
@@ -270,13 +269,13 @@ TEST_F(TranslatorTest, StockFontsAreShownInArial) {
     SCOPED_TRACE(index);
     Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1).SelectStockObject(index));
     const char arial[LF_FACESIZE] = "Arial";
-    EXPECT_EQ(std::memcmp(parser().LogFont.lfFaceName, arial, LF_FACESIZE), 0);
-    EXPECT_EQ(parser().LogFont.lfHeight, -30);
+    EXPECT_EQ(std::memcmp(parser().Text().Font.lfFaceName, arial, LF_FACESIZE), 0);
+    EXPECT_EQ(parser().Text().Font.lfHeight, -30);
   }
   // DEVICE_DEFAULT_FONT and DEFAULT_GUI_FONT only reach the context.
   Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1).SelectStockObject(DEFAULT_GUI_FONT));
-  EXPECT_STREQ(parser().LogFont.lfFaceName, "Courier New");
-  EXPECT_EQ(GetCurrentObject(parser().ShadowDC, OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_STREQ(parser().Text().Font.lfFaceName, "Courier New");
+  EXPECT_EQ(GetCurrentObject(parser().ShadowDC(), OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
 }
 
 TEST_F(TranslatorTest, AlignmentRule) {
@@ -298,10 +297,10 @@ TEST_F(TranslatorTest, AlignmentRule) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Align);
     Translate(EmfBuilder().SetTextAlign(TA_RIGHT | TA_BOTTOM).SetTextAlign(c.Align));
-    EXPECT_EQ(parser().HorizontalAlign, c.Horizontal);
-    EXPECT_EQ(parser().VerticalAlign, c.Vertical);
-    EXPECT_EQ(parser().UpdateCP, c.UpdateCP);
-    EXPECT_EQ(GetTextAlign(parser().ShadowDC), c.Align);
+    EXPECT_EQ(parser().Text().HorizontalAlign, c.Horizontal);
+    EXPECT_EQ(parser().Text().VerticalAlign, c.Vertical);
+    EXPECT_EQ(parser().Text().UpdateCP, c.UpdateCP);
+    EXPECT_EQ(GetTextAlign(parser().ShadowDC()), c.Align);
   }
 }
 
@@ -315,18 +314,18 @@ TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
                 .SetArcDirection(AD_CLOCKWISE)
                 .SetMapMode(MM_ISOTROPIC));
   TEMWParser& p = parser();
-  EXPECT_FALSE(p.OpaqueBackground);
-  EXPECT_FALSE(p.AlternateFill);
-  EXPECT_FALSE(p.ArcCounterClockwise);
-  EXPECT_EQ(p.BackgroundColor, RGB(1, 2, 3));
-  EXPECT_EQ(p.TextColor, RGB(4, 5, 6));
-  EXPECT_EQ(p.MapMode, MM_ISOTROPIC);
-  EXPECT_EQ(GetBkMode(p.ShadowDC), TRANSPARENT);
-  EXPECT_EQ(GetPolyFillMode(p.ShadowDC), WINDING);
-  EXPECT_EQ(GetStretchBltMode(p.ShadowDC), HALFTONE);
-  EXPECT_EQ(GetBkColor(p.ShadowDC), RGB(1, 2, 3));
-  EXPECT_EQ(GetTextColor(p.ShadowDC), RGB(4, 5, 6));
-  EXPECT_EQ(GetMapMode(p.ShadowDC), MM_ISOTROPIC);
+  EXPECT_FALSE(p.Text().OpaqueBackground);
+  EXPECT_FALSE(p.Brush().AlternateFill);
+  EXPECT_FALSE(p.Path().ArcCounterClockwise);
+  EXPECT_EQ(p.Text().Background, RGB(1, 2, 3));
+  EXPECT_EQ(p.Text().Color, RGB(4, 5, 6));
+  EXPECT_EQ(p.Mapping().MapMode, MM_ISOTROPIC);
+  EXPECT_EQ(GetBkMode(p.ShadowDC()), TRANSPARENT);
+  EXPECT_EQ(GetPolyFillMode(p.ShadowDC()), WINDING);
+  EXPECT_EQ(GetStretchBltMode(p.ShadowDC()), HALFTONE);
+  EXPECT_EQ(GetBkColor(p.ShadowDC()), RGB(1, 2, 3));
+  EXPECT_EQ(GetTextColor(p.ShadowDC()), RGB(4, 5, 6));
+  EXPECT_EQ(GetMapMode(p.ShadowDC()), MM_ISOTROPIC);
   // Outside text mode a text colour writes nothing.
   EXPECT_EQ(page().Content.Lines(), kDefaultLines);
 }
@@ -341,12 +340,12 @@ TEST_F(TranslatorTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
                   .SaveDC()
                   .SetWorldTransform(Xform(5, 0, 0, 7, 8, 8))
                   .RestoreDC(-1));
-    EXPECT_EQ(parser().DCKeepsTransform, keeps);
-    EXPECT_EQ(parser().WorldScaleX, 2);
-    EXPECT_EQ(parser().WorldScaleY, 2);
-    EXPECT_EQ(parser().WorldOffsetX, 3);
-    EXPECT_EQ(parser().WorldOffsetY, 3);
-    EXPECT_EQ(parser().TransformDepth, 0);
+    EXPECT_EQ(parser().DCKeepsTransform(), keeps);
+    EXPECT_EQ(parser().World().ScaleX, 2);
+    EXPECT_EQ(parser().World().ScaleY, 2);
+    EXPECT_EQ(parser().World().OffsetX, 3);
+    EXPECT_EQ(parser().World().OffsetY, 3);
+    EXPECT_EQ(parser().OwnTransform().Depth(), 0);
   }
 }
 
@@ -370,9 +369,9 @@ TEST_F(TranslatorTest, OwnTransformStackOnRestore) {
                   .SaveDC()
                   .SetWorldTransform(Xform(4, 0, 0, 4, 0, 0))
                   .RestoreDC(c.Relative));
-    EXPECT_EQ(parser().WorldScaleX, c.ScaleAfter);
-    EXPECT_EQ(parser().Transform.eM11, c.ScaleAfter);
-    EXPECT_EQ(parser().TransformDepth, c.DepthAfter);
+    EXPECT_EQ(parser().World().ScaleX, c.ScaleAfter);
+    EXPECT_EQ(parser().OwnTransform().Current().eM11, c.ScaleAfter);
+    EXPECT_EQ(parser().OwnTransform().Depth(), c.DepthAfter);
   }
 }
 
@@ -383,13 +382,13 @@ TEST_F(TranslatorTest, LeftMultiplyOnAKeptRotation) {
     Translate(EmfBuilder()
                   .SetWorldTransform(Xform(0, 1, -1, 0, 0, 0))
                   .ModifyWorldTransform(Xform(1, 0, 0, 1, 10, 20), MWT_LEFTMULTIPLY));
-    XFORM world = parser().Transform;
-    if (keeps) GetWorldTransform(parser().ShadowDC, world);
+    XFORM world = parser().OwnTransform().Current();
+    if (keeps) GetWorldTransform(parser().ShadowDC(), world);
     EXPECT_EQ(world.eDx, -20);
     EXPECT_EQ(world.eDy, 10);
-    EXPECT_EQ(parser().WorldOffsetX, -15);
-    EXPECT_EQ(parser().WorldOffsetY, 7.5L);
-    EXPECT_EQ(parser().WorldScaleX, 0);
+    EXPECT_EQ(parser().World().OffsetX, -15);
+    EXPECT_EQ(parser().World().OffsetY, 7.5L);
+    EXPECT_EQ(parser().World().ScaleX, 0);
   }
 }
 
@@ -406,7 +405,7 @@ TEST_F(TranslatorTest, ModifyWorldTransformModesWithoutTheContext) {
     Translate(EmfBuilder()
                   .SetWorldTransform(Xform(1, 0, 0, 1, 5, 0))
                   .ModifyWorldTransform(Xform(2, 0, 0, 2, 1, 0), c.Mode));
-    EXPECT_EQ(parser().Transform.eDx, c.Dx);
+    EXPECT_EQ(parser().OwnTransform().Current().eDx, c.Dx);
   }
 }
 
@@ -444,13 +443,13 @@ TEST_F(TranslatorTest, RestoreReadsTheStateBack) {
   EXPECT_EQ(lines, (Lines{"0.6667 0.6667 0.6667 rg", "1 0 0 rg", "0 0 1 RG", "[4 4] 0 d", "1.5 w",
                           "0 0 0 RG", "[] 0 d", "0.75 w", "0.6667 0.6667 0.6667 rg"}));
   TEMWParser& p = parser();
-  EXPECT_EQ(p.MapMode, MM_TEXT);
-  EXPECT_EQ(p.WindowExtX, 1);
-  EXPECT_EQ(p.ViewportOrgX, 0);
-  EXPECT_TRUE(p.OpaqueBackground);
-  EXPECT_EQ(p.HorizontalAlign, 1);
-  EXPECT_EQ(p.VerticalAlign, 0);
-  EXPECT_EQ(p.BrushColor, RGB(170, 170, 170));
+  EXPECT_EQ(p.Mapping().MapMode, MM_TEXT);
+  EXPECT_EQ(p.Mapping().WindowExt.cx, 1);
+  EXPECT_EQ(p.Mapping().ViewportOrg.x, 0);
+  EXPECT_TRUE(p.Text().OpaqueBackground);
+  EXPECT_EQ(p.Text().HorizontalAlign, 1);
+  EXPECT_EQ(p.Text().VerticalAlign, 0);
+  EXPECT_EQ(p.Brush().Color, RGB(170, 170, 170));
 }
 
 TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
@@ -484,19 +483,18 @@ TEST_F(TranslatorTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
 }
 
 TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
-  Translate(EmfBuilder());
-  page().GStateSave();
-  parser().ClipActive = true;
-  parser().StateDirty = false;
+  Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}));
+  // As text output leaves it: the fill is the text's, nothing is dirty.
   parser().SetTextMode(true);
-  parser().LastFillColor = parser().TextColor;  // as text output leaves it
+  parser().ApplyTextColor();
+  parser().SetStateDirty(false);
   // After the "Q" the pen in force is written again (in text mode the fill
   // stays the text's); the restored stock pen's one-pixel width is then
   // written once more by the rule for zero-width pens.
   EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0.75 w", "0.75 w"}));
-  EXPECT_FALSE(parser().ClipActive);
-  EXPECT_TRUE(parser().StateDirty);
-  EXPECT_TRUE(parser().TextMode) << "a restore keeps text mode";
+  EXPECT_FALSE(parser().Clip().Active);
+  EXPECT_TRUE(parser().StateDirty());
+  EXPECT_TRUE(parser().TextMode()) << "a restore keeps text mode";
 }
 
 TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
@@ -516,8 +514,8 @@ TEST_F(TranslatorTest, SavesBeyondTheContextLimitAreNotMirrored) {
   Translate(EmfBuilder());
   const Bytes save = RecordBytes(EMR_SAVEDC, {});
   for (std::size_t i = 0; i < kMaxSaveDepth + 10; ++i) parser().DispatchRecord(TEmfRecord(save));
-  EXPECT_EQ(parser().TransformDepth, static_cast<int>(kMaxSaveDepth));
-  EXPECT_EQ(parser().ShadowDC->SavedStates.size(), kMaxSaveDepth);
+  EXPECT_EQ(parser().OwnTransform().Depth(), static_cast<int>(kMaxSaveDepth));
+  EXPECT_EQ(parser().ShadowDC()->SavedStates.size(), kMaxSaveDepth);
 }
 
 }  // namespace

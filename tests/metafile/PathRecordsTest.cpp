@@ -43,13 +43,13 @@ const Lines kBegin = {"0 842 m", "n", "0 842 m"};
 TEST_F(TranslatorTest, BracketOfALineStrokedWithTheSolidPen) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).EndPath().StrokePath());
   EXPECT_EQ(lines, (Lines{"0 842 m", "n", "0 842 m", "30 812 l", "S", "n"}));
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
 TEST_F(TranslatorTest, BracketStartsAtTheCurrentPosition) {
   const Lines lines = Translate(EmfBuilder().MoveTo(80, 80).BeginPath());
   EXPECT_EQ(lines, (Lines{"60 782 m", "n", "60 782 m"}));
-  EXPECT_TRUE(parser().InPath);
+  EXPECT_TRUE(parser().Path().InPath);
 }
 
 TEST_F(TranslatorTest, PathPaintRecordsFollowPenBrushAndFillMode) {
@@ -83,7 +83,7 @@ TEST_F(TranslatorTest, PathPaintRecordsFollowPenBrushAndFillMode) {
     if (c.Brush == kHollowBrush) builder.SelectStockObject(NULL_BRUSH);
     builder.SetPolyFillMode(c.FillMode).BeginPath().LineTo(40, 40).EndPath().Record(c.Paint, test::kNoBounds);
     EXPECT_EQ(Translate(builder), Concat({kBegin, {"30 812 l"}, c.Expected}));
-    EXPECT_FALSE(parser().InPath);
+    EXPECT_FALSE(parser().Path().InPath);
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(TranslatorTest, PaintingWithoutEndPathClosesTheBracket) {
 TEST_F(TranslatorTest, AbortPathDiscardsThePath) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).AbortPath().LineTo(80, 0));
   EXPECT_EQ(lines, Concat({kBegin, {"30 812 l", "n", "30 812 m", "60 842 l", "S"}}));
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
 TEST_F(TranslatorTest, CloseFigureClosesOnlyInsideABracket) {
@@ -108,31 +108,31 @@ TEST_F(TranslatorTest, CloseFigureClosesOnlyInsideABracket) {
 TEST_F(TranslatorTest, ABracketNeverClosedIsNeverPainted) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).Polygon16({{0, 0}, {40, 40}}));
   EXPECT_EQ(lines, Concat({kBegin, {"0 842 60 -30 re", "0 842 m", "30 812 l", "h"}}));
-  EXPECT_TRUE(parser().InPath);
+  EXPECT_TRUE(parser().Path().InPath);
 }
 
 // ---- Current position and lines
 
 TEST_F(TranslatorTest, MoveWritesOnlyInsideABracket) {
   EXPECT_TRUE(Translate(EmfBuilder().MoveTo(40, 40)).empty());
-  EXPECT_EQ(parser().CurrentPos.X, 40);
-  EXPECT_EQ(parser().CurrentPos.Y, 40);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 40);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 40);
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().MoveTo(80, 0)), Concat({kBegin, {"60 842 m"}}));
 }
 
 TEST_F(TranslatorTest, MoveInsideABracketEndsTextMode) {
   Translate(EmfBuilder().BeginPath());
   parser().SetTextMode(true);
-  parser().LastFillColor = RGB(0, 255, 0);  // as after text in green
+  parser().SetTextColor(RGB(0, 255, 0));  // as after text in green
   EXPECT_EQ(Dispatch(RecordBytes(EMR_MOVETOEX, {80, 0})), (Lines{"1 1 1 rg", "60 842 m"}));
-  EXPECT_FALSE(parser().TextMode);
+  EXPECT_FALSE(parser().TextMode());
 }
 
 TEST_F(TranslatorTest, EveryLineOutsideABracketIsItsOwnPath) {
   const Lines lines = Translate(EmfBuilder().LineTo(40, 40).LineTo(80, 0));
   EXPECT_EQ(lines, (Lines{"0 842 m", "30 812 l", "S", "30 812 m", "60 842 l", "S"}));
-  EXPECT_EQ(parser().CurrentPos.X, 80);
-  EXPECT_EQ(parser().CurrentPos.Y, 0);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 80);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 0);
 }
 
 TEST_F(TranslatorTest, LineWithTheNullPenEndsItsPathUnpainted) {
@@ -210,8 +210,8 @@ TEST_F(TranslatorTest, PolyRecordsOutsideABracket) {
     builder.MoveTo(80, 80);
     c.Add(builder);
     EXPECT_EQ(Translate(builder), c.Expected);
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
 }
 
@@ -264,9 +264,9 @@ TEST_F(TranslatorTest, PolyRecordsInsideABracketAddToThePath) {
     builder.MoveTo(80, 80).BeginPath();
     c.Add(builder);
     EXPECT_EQ(Translate(builder), Concat({{"60 782 m", "n", "60 782 m"}, c.Expected}));
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
-    EXPECT_TRUE(parser().InPath);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
+    EXPECT_TRUE(parser().Path().InPath);
   }
 }
 
@@ -321,8 +321,8 @@ TEST_F(TranslatorTest, PolyDrawFollowsThePointTypes) {
     SCOPED_TRACE(c.Name);
     const Lines lines = Translate(EmfBuilder().PolyDraw(c.Points, c.Types));
     EXPECT_EQ(lines, Concat({{"n", "0 842 m"}, c.Expected, {"S"}}));
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
 }
 
@@ -349,7 +349,7 @@ TEST_F(TranslatorTest, APolyCountBeyondTheRecordIgnoresTheRecord) {
        {&huge, &oneShort, &bezierShort, &typesMissing, &typesShort, &figuresHuge, &figurePointsHuge, &figuresShort}) {
     SCOPED_TRACE(record - &huge);
     EXPECT_TRUE(Translate(EmfBuilder().MoveTo(80, 80).Raw(*record)).empty());
-    EXPECT_EQ(parser().CurrentPos.X, 80);
+    EXPECT_EQ(parser().Path().CurrentPos.X, 80);
   }
 }
 
@@ -373,7 +373,7 @@ TEST_F(TranslatorTest, RecordsShorterThanTheirFieldsAreIgnored) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Type);
     EXPECT_TRUE(Translate(EmfBuilder().MoveTo(80, 80).Raw(RecordBytes(c.Type, c.Fields))).empty());
-    EXPECT_EQ(parser().CurrentPos.X, 80);
+    EXPECT_EQ(parser().Path().CurrentPos.X, 80);
   }
 }
 

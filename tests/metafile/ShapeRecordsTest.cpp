@@ -142,7 +142,7 @@ TEST_F(TranslatorTest, ArcFollowsTheArcDirection) {
   EXPECT_EQ(CountOf(rest, "c"), 3) << "three quarters";
   EXPECT_TRUE(EndsWith(rest[3], " 37.4999 841.4999 c")) << rest[3] << ": ends at the top";
   EXPECT_EQ(rest.back(), "S");
-  EXPECT_EQ(parser().CurrentPos.X, 0) << "an arc leaves the current position";
+  EXPECT_EQ(parser().Path().CurrentPos.X, 0) << "an arc leaves the current position";
 }
 
 TEST_F(TranslatorTest, ChordEndsAtTheArcsFirstPoint) {
@@ -174,12 +174,12 @@ TEST_F(TranslatorTest, ArcToDrawsFromTheCurrentPositionAndMovesIt) {
   const Lines lines = Translate(EmfBuilder().ArcTo({0, 0, 100, 100}, {100, 50}, {50, 0}));
   // The line ends where the start radial meets the ellipse, (100, 50).
   EXPECT_EQ(lines, Concat({{"0 842 m", "75 804.5 l"}, kUpperRightQuarter, {"S"}}));
-  EXPECT_EQ(parser().CurrentPos.X, 50);
-  EXPECT_EQ(parser().CurrentPos.Y, 0);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 50);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 0);
   // A radial far out still meets the ellipse on its ray.
   Translate(EmfBuilder().MoveTo(80, 80).ArcTo({0, 0, 100, 100}, {1000, 50}, {50, -1000}));
-  EXPECT_EQ(parser().CurrentPos.X, 50);
-  EXPECT_EQ(parser().CurrentPos.Y, 0);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 50);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 0);
 }
 
 // Centre (100, 100), radius 40, from 0 degrees: the line to the start point
@@ -201,8 +201,8 @@ TEST_F(TranslatorTest, AngleArcSweepsGiveTheShapeAndTheCurrentPosition) {
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"0 842 m", "105 767 l"}));
     EXPECT_EQ(CountOf(lines, "c"), c.Curves);
     EXPECT_EQ(lines.back(), "S");
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
 }
 
