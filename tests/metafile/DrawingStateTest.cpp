@@ -19,10 +19,11 @@ using test::EmfBuilder;
 using test::FontSpec;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
 using test::Xform;
 
-TEST_F(TranslatorTest, BlackPenAfterTheNullPenStrokesAgain) {
+class DrawingStateTest : public test::TranslatorFixture {};
+
+TEST_F(DrawingStateTest, BlackPenAfterTheNullPenStrokesAgain) {
   const Lines lines = Translate(EmfBuilder().SelectStockObject(NULL_PEN).SelectStockObject(BLACK_PEN));
   // One logical unit wide, times the factor 0.75; the page has no dash to
   // drop.
@@ -31,18 +32,18 @@ TEST_F(TranslatorTest, BlackPenAfterTheNullPenStrokesAgain) {
   EXPECT_EQ(parser().Pen().Width, 1);
 }
 
-TEST_F(TranslatorTest, NullPenWritesNothing) {
+TEST_F(DrawingStateTest, NullPenWritesNothing) {
   EXPECT_TRUE(Translate(EmfBuilder().SelectStockObject(NULL_PEN)).empty());
   EXPECT_EQ(parser().Pen().Style, PS_NULL);
 }
 
-TEST_F(TranslatorTest, WhitePenAfterADashedOneDropsTheDash) {
+TEST_F(DrawingStateTest, WhitePenAfterADashedOneDropsTheDash) {
   const Lines lines = Translate(
       EmfBuilder().Handles(2).CreatePen(1, PS_DOT, 2, 0).SelectObject(1).SelectStockObject(WHITE_PEN));
   EXPECT_EQ(lines, (Lines{"[1 1] 0 d", "1.5 w", "1 1 1 RG", "[] 0 d", "0.75 w"}));
 }
 
-TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
+TEST_F(DrawingStateTest, DashPatternFollowsThePenStyle) {
   struct TCase {
     DWORD Style;
     Lines Expected;
@@ -66,7 +67,7 @@ TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
   }
 }
 
-TEST_F(TranslatorTest, ASecondPenOfTheSameStyleSetsNoPattern) {
+TEST_F(DrawingStateTest, ASecondPenOfTheSameStyleSetsNoPattern) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreatePen(1, PS_SOLID, 1, 0)
@@ -78,7 +79,7 @@ TEST_F(TranslatorTest, ASecondPenOfTheSameStyleSetsNoPattern) {
   EXPECT_EQ(lines, (Lines{"1 0 0 RG", "[4 4] 0 d", "0 0 1 RG"}));
 }
 
-TEST_F(TranslatorTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
+TEST_F(DrawingStateTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreatePen(1, PS_SOLID, 0, 0)
@@ -93,7 +94,7 @@ TEST_F(TranslatorTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
   EXPECT_EQ(lines, (Lines{"2.25 w", "0.75 w", "0.75 w", "2.25 w"}));
 }
 
-TEST_F(TranslatorTest, PenWidthFollowsTheMapModeAndWorldScale) {
+TEST_F(DrawingStateTest, PenWidthFollowsTheMapModeAndWorldScale) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .SetMapMode(MM_ANISOTROPIC)
@@ -106,7 +107,7 @@ TEST_F(TranslatorTest, PenWidthFollowsTheMapModeAndWorldScale) {
   EXPECT_EQ(lines, (Lines{"9 w"}));
 }
 
-TEST_F(TranslatorTest, MirroringKeepsLineWidthsPositive) {
+TEST_F(DrawingStateTest, MirroringKeepsLineWidthsPositive) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .SetWorldTransform(Xform(-1, 0, 0, 1, 100, 0))
@@ -117,7 +118,7 @@ TEST_F(TranslatorTest, MirroringKeepsLineWidthsPositive) {
   EXPECT_EQ(parser().Pen().Width, 1);
 }
 
-TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
+TEST_F(DrawingStateTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
   constexpr DWORD kGeometric = 0x00010000;
   constexpr DWORD kEndCapFlat = 0x00000200;
   constexpr DWORD kJoinMiter = 0x00002000;
@@ -129,7 +130,7 @@ TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
   EXPECT_EQ(parser().Pen().Style, PS_DOT);
 }
 
-TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
+TEST_F(DrawingStateTest, PaletteIndexColoursComeFromTheDefaultPalette) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreateBrush(1, BS_SOLID, PALETTEINDEX(2))
@@ -141,7 +142,7 @@ TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
   EXPECT_EQ(parser().Pen().Color, RGB(166, 202, 240));
 }
 
-TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
+TEST_F(DrawingStateTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
   struct TCase {
     COLORREF Colour;
     const char* Line;
@@ -159,14 +160,14 @@ TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
   }
 }
 
-TEST_F(TranslatorTest, PaletteIndexTextColourIsResolvedToo) {
+TEST_F(DrawingStateTest, PaletteIndexTextColourIsResolvedToo) {
   Translate(EmfBuilder());
   parser().SetTextMode(true);
   EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {PALETTEINDEX(13)})), (Lines{"1 0 0 rg"}));
   EXPECT_EQ(parser().Text().Color, RGB(255, 0, 0));
 }
 
-TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
+TEST_F(DrawingStateTest, StockBrushesFillWithTheirGreys) {
   struct TCase {
     DWORD Index;
     Lines Written;
@@ -188,7 +189,7 @@ TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
   }
 }
 
-TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
+TEST_F(DrawingStateTest, HollowAndHatchedBrushes) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(4)
                                     .CreateBrush(1, BS_NULL, RGB(255, 0, 0))
@@ -206,7 +207,7 @@ TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
 
 // The font rule of EMR_SELECTOBJECT and EMR_RESTOREDC; true asks the next
 // text to select the font again.
-TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
+TEST_F(DrawingStateTest, FontRuleTakesOverOnlyWhatTextShows) {
   LOGFONTA base;
   base.lfHeight = -13;
   base.lfWeight = FW_NORMAL;
@@ -245,7 +246,7 @@ TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
   }
 }
 
-TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
+TEST_F(DrawingStateTest, SelectedFontReachesTheMirror) {
   FontSpec font;
   font.face = u"Times New Roman";
   font.height = -24;
@@ -261,7 +262,7 @@ TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
   EXPECT_TRUE(parser().StateDirty());
 }
 
-TEST_F(TranslatorTest, StockFontsAreShownInArial) {
+TEST_F(DrawingStateTest, StockFontsAreShownInArial) {
   FontSpec font;
   font.face = u"Courier New";
   font.height = -30;
@@ -278,7 +279,7 @@ TEST_F(TranslatorTest, StockFontsAreShownInArial) {
   EXPECT_EQ(GetCurrentObject(parser().ShadowDC(), OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
 }
 
-TEST_F(TranslatorTest, AlignmentRule) {
+TEST_F(DrawingStateTest, AlignmentRule) {
   struct TCase {
     DWORD Align;
     BYTE Horizontal;
@@ -304,7 +305,7 @@ TEST_F(TranslatorTest, AlignmentRule) {
   }
 }
 
-TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
+TEST_F(DrawingStateTest, ModesAndColoursReachTheMirrorAndTheContext) {
   Translate(EmfBuilder()
                 .SetBkMode(TRANSPARENT)
                 .SetPolyFillMode(WINDING)
@@ -331,7 +332,7 @@ TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
 }
 
 // EMR_SAVEDC, a scaling EMR_SETWORLDTRANSFORM, EMR_RESTOREDC(-1).
-TEST_F(TranslatorTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
+TEST_F(DrawingStateTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
   for (bool keeps : {true, false}) {
     SCOPED_TRACE(keeps);
     if (!keeps) RefuseWorldTransforms();
@@ -349,7 +350,7 @@ TEST_F(TranslatorTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
   }
 }
 
-TEST_F(TranslatorTest, OwnTransformStackOnRestore) {
+TEST_F(DrawingStateTest, OwnTransformStackOnRestore) {
   RefuseWorldTransforms();
   struct TCase {
     LONG Relative;
@@ -375,7 +376,7 @@ TEST_F(TranslatorTest, OwnTransformStackOnRestore) {
   }
 }
 
-TEST_F(TranslatorTest, LeftMultiplyOnAKeptRotation) {
+TEST_F(DrawingStateTest, LeftMultiplyOnAKeptRotation) {
   for (bool keeps : {true, false}) {
     SCOPED_TRACE(keeps);
     if (!keeps) RefuseWorldTransforms();
@@ -392,7 +393,7 @@ TEST_F(TranslatorTest, LeftMultiplyOnAKeptRotation) {
   }
 }
 
-TEST_F(TranslatorTest, ModifyWorldTransformModesWithoutTheContext) {
+TEST_F(DrawingStateTest, ModifyWorldTransformModesWithoutTheContext) {
   RefuseWorldTransforms();
   struct TCase {
     DWORD Mode;
@@ -409,7 +410,7 @@ TEST_F(TranslatorTest, ModifyWorldTransformModesWithoutTheContext) {
   }
 }
 
-TEST_F(TranslatorTest, MultiplyTransformAppliesAFirst) {
+TEST_F(DrawingStateTest, MultiplyTransformAppliesAFirst) {
   XFORM r;
   ASSERT_TRUE(MultiplyTransform(Xform(1, 0, 0, 1, 10, 20), Xform(0, 1, -1, 0, 0, 0), r));
   EXPECT_EQ(r.eM11, 0);
@@ -423,7 +424,7 @@ TEST_F(TranslatorTest, MultiplyTransformAppliesAFirst) {
   EXPECT_EQ(kept.eDx, -20);
 }
 
-TEST_F(TranslatorTest, RestoreReadsTheStateBack) {
+TEST_F(DrawingStateTest, RestoreReadsTheStateBack) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .SelectStockObject(LTGRAY_BRUSH)
@@ -452,7 +453,7 @@ TEST_F(TranslatorTest, RestoreReadsTheStateBack) {
   EXPECT_EQ(p.Brush().Color, RGB(170, 170, 170));
 }
 
-TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
+TEST_F(DrawingStateTest, RestoreReadsBackAPenDeletedWhileSelected) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .CreatePen(1, PS_SOLID, 2, RGB(255, 0, 0))
@@ -466,7 +467,7 @@ TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
 
 // A restore that closes a clip level: the pen and brush selected inside the
 // level were written inside it, and the "Q" took them back with it.
-TEST_F(TranslatorTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
+TEST_F(DrawingStateTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .IntersectClipRect({0, 0, 80, 80})
@@ -482,7 +483,7 @@ TEST_F(TranslatorTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
   EXPECT_EQ(Lines(q, lines.end()), (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "[4 4] 0 d", "3 w", "0 842 30 -30 re", "B"}));
 }
 
-TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
+TEST_F(DrawingStateTest, RestoreClosesAnOpenClipLevel) {
   Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}));
   // As text output leaves it: the fill is the text's, nothing is dirty.
   parser().SetTextMode(true);
@@ -497,7 +498,7 @@ TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
   EXPECT_TRUE(parser().TextMode()) << "a restore keeps text mode";
 }
 
-TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
+TEST_F(DrawingStateTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
   Translate(EmfBuilder());
   parser().SetTextMode(true);
   EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {RGB(0, 0, 255)})), (Lines{"0 0 1 rg"}));
@@ -509,7 +510,7 @@ TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
   EXPECT_EQ(Dispatch(RecordBytes(EMR_GDICOMMENT, {0})), (Lines{"1 1 1 rg"}));
 }
 
-TEST_F(TranslatorTest, SavesBeyondTheContextLimitAreNotMirrored) {
+TEST_F(DrawingStateTest, SavesBeyondTheContextLimitAreNotMirrored) {
   RefuseWorldTransforms();
   Translate(EmfBuilder());
   const Bytes save = RecordBytes(EMR_SAVEDC, {});

@@ -20,8 +20,9 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
 using test::Xform;
+
+class TranslatorTest : public test::TranslatorFixture {};
 
 // A text record that no handler reads (it holds no more than its type and
 // size): it takes part in text mode and draws nothing.
