@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils
+  fonttools python3-fonttools fonts-wqy-microhei
 )
 
 missing=()
