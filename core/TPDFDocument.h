@@ -23,6 +23,7 @@ namespace kelvo {
 class TStream;
 class TMetafileCanvas;
 class TPDFPage;
+class TRecordingTranslator;
 
 class TPDFDocument {
 public:
@@ -112,6 +113,11 @@ public:
   bool AutoLaunch() const { return autoLaunch_; }
   void SetAutoLaunch(bool value) { autoLaunch_ = value; }
 
+  // What turns a closed page recording into page content; not owned, and
+  // null (the default) leaves recordings untranslated.
+  const TRecordingTranslator* Translator() const { return translator_; }
+  void SetTranslator(const TRecordingTranslator* translator) { translator_ = translator; }
+
   // A caller's stream that receives the finished file instead of a file on
   // disk; not owned.
   void SetCallerStream(TStream* stream) { callerStream_ = stream; }
@@ -166,6 +172,7 @@ private:
   std::string fileID_;
   TStringList nonEmbeddedFont_;
   TStream* callerStream_ = nullptr;
+  const TRecordingTranslator* translator_ = nullptr;
   int jpegQuality_ = 80;
   bool generating_ = false;
   bool autoLaunch_ = false;

@@ -9,7 +9,7 @@
 #include "core/TPDFException.h"
 #include "core/TPDFFonts.h"
 #include "core/TPDFImages.h"
-#include "metafile/TEMWParser.h"
+#include "core/TRecordingTranslator.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/io/TCompressionStream.h"
@@ -120,16 +120,15 @@ void TPDFPage::DeleteCanvas() {
 void TPDFPage::CloseCanvas() {
   if (!Metafile) return;
   Canvas.reset();  // finishes the recording
-  {
-    TEMWParser parser(*this);
-    Metafile->SetEnhanced(true);
-    parser.LoadMetafile(*Metafile);
-    const TPoint size = parser.GetMetafileSize();
+  Metafile->SetEnhanced(true);
+  if (const TRecordingTranslator* translator = owner_.Translator()) {
+    const std::unique_ptr<TRecordingTranslation> translation = translator->Prepare(*this, *Metafile);
+    const TPoint size = translation->Size();
     if (size.X >= 1 && size.Y >= 1) {
       EndText();
       const std::string oldText = Content.Text();
       Content.Clear();
-      parser.Execute();
+      translation->Execute();
       EndText();
       std::string text = Content.Text();
       text += '\r';

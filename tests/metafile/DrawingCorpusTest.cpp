@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/TPDFDocument.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/base/Exception.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
@@ -44,6 +45,7 @@ TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
     }
     const std::string pdf = dir.File("corpus.pdf");
     TPDFDocument doc;
+    doc.SetTranslator(&TEMWTranslator::Instance());
     doc.SetFileName(pdf);
     ASSERT_NO_THROW({
       doc.BeginDoc();

@@ -17,6 +17,7 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/gdi/EmfRecord.h"
 #include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
@@ -52,6 +53,7 @@ inline XFORM Xform(float m11, float m12, float m21, float m22, float dx, float d
 class TranslatorTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    doc.SetTranslator(&TEMWTranslator::Instance());
     doc.SetFileName(dir.File("t.pdf"));
     doc.BeginDoc();
   }
