@@ -2,18 +2,16 @@
 
 #include <utility>
 
-#include "core/Encryption.h"
 #include "core/PdfSyntax.h"
 #include "core/TPDFActions.h"
 #include "core/TPDFDocument.h"
 #include "core/TPDFException.h"
 #include "core/TPDFFonts.h"
 #include "core/TPDFImages.h"
+#include "core/TPDFStreamObject.h"
 #include "core/TRecordingTranslator.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/io/TCompressionStream.h"
-#include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
 
@@ -230,34 +228,13 @@ void TPDFPage::SavePage() {
 }
 
 void TPDFPage::WriteContentStream() {
-  owner_.StartObj(ContentsID);
-  if (owner_.Compression() == TCompressionType::ctNone) {
-    std::string text = Content.Text();
-    owner_.Write("/Length " + IntToStr(static_cast<long long>(text.size())));
-    owner_.EndDict();
-    owner_.StartStream();
-    owner_.Write(owner_.EncryptFor(ContentsID, text));
-  } else {
-    TMemoryStream compressed;
-    {
-      TCompressionStream z(TDeflateLevel::dlDefault, compressed);
-      for (const std::string& line : Content.Lines()) {
-        z.WriteText(line);
-        z.WriteText("\r\n");
-      }
-      z.Finish();
-    }
-    owner_.Write("/Length " + IntToStr(compressed.Size()));
-    owner_.Write("/Filter /FlateDecode");
-    owner_.EndDict();
-    owner_.StartStream();
-    EncryptStream(owner_.ProtectionEnabled(), owner_.FileKey(), owner_.ProtectionKeyLength(), ContentsID, compressed);
-    owner_.WriteBytes(static_cast<const TMemoryStream&>(compressed).Memory(), static_cast<std::size_t>(compressed.Size()));
-    owner_.Write("");
-  }
+  const TStreamEncoding encoding = owner_.Compression() == TCompressionType::ctFlate
+                                       ? TStreamEncoding::Deflate(TDeflateLevel::dlDefault)
+                                       : TStreamEncoding::Plain();
+  TPDFStreamObject stream(owner_.Writer(), ContentsID, encoding);
+  Content.SaveToStream(stream.Data());
   Content.Clear();
-  owner_.EndStream();
-  owner_.EndObj();
+  stream.Finish({});
 }
 
 }  // namespace kelvo
