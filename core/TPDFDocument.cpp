@@ -212,8 +212,7 @@ void TPDFDocument::Clear() {
 
 TMetafileCanvas* TPDFDocument::GetCanvas() {
   if (currentPage_ == nullptr) return nullptr;
-  currentPage_->CanvasHandedOut = true;
-  return currentPage_->Canvas.get();
+  return currentPage_->HandOutCanvas();
 }
 
 // ---------------------------------------------------------------- output
@@ -228,7 +227,7 @@ void TPDFDocument::Save() {
   StartObj(pagesID_);
   Write("/Type /Pages");
   Write("/Kids [");
-  for (std::size_t i = 0; i < pages_->Count(); ++i) Write(IntToStr(pages_->Items(i).PageID) + " 0 R");
+  for (std::size_t i = 0; i < pages_->Count(); ++i) Write(IntToStr(pages_->Items(i).PageID()) + " 0 R");
   Write("]");
   Write("/Count " + IntToStr(static_cast<long long>(pages_->Count())));
   Write(">>");

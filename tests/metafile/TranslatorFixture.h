@@ -64,9 +64,9 @@ protected:
 
   TPDFPage& page() { return *doc.CurrentPage(); }
 
-  // Translates the metafile on an emptied page and returns the lines
-  // written after the default state. The translator stays available as
-  // parser() for a look at the mirror, and for dispatching more records.
+  // Translates the metafile on the page and returns the lines it wrote
+  // after the default state. The translator stays available as parser()
+  // for a look at the mirror, and for dispatching more records.
   Lines Translate(const EmfBuilder& builder) {
     Lines lines = TranslateAll(builder);
     // Every translation starts from the device context's one-pixel black
@@ -77,14 +77,16 @@ protected:
     return lines;
   }
 
-  // Every line written, the default state included.
+  // Every line the translation wrote, the default state included.
   Lines TranslateAll(const EmfBuilder& builder) {
     metafile_ = std::make_unique<TMetafile>(builder.Load());
-    page().Content.Clear();
+    // A translation starts with no path on the page.
+    page().MarkPathStart();
+    const std::size_t mark = page().Content().Count();
     parser_ = std::make_unique<TEMWParser>(page());
     parser_->LoadMetafile(*metafile_);
     parser_->Execute();
-    return page().Content.Lines();
+    return LinesSince(mark);
   }
 
   inline static const Lines kDefaultLines = {"0.75 w", "1 1 1 rg"};
@@ -93,9 +95,15 @@ protected:
 
   // Lines written by one more record after the translation.
   Lines Dispatch(const Bytes& record) {
-    page().Content.Clear();
+    const std::size_t mark = page().Content().Count();
     parser_->DispatchRecord(TEmfRecord(record));
-    return page().Content.Lines();
+    return LinesSince(mark);
+  }
+
+  // The page's lines from line Mark on.
+  Lines LinesSince(std::size_t mark) {
+    const Lines& all = page().Content().Lines();
+    return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end());
   }
 
   // Makes the reference device (and so the shadow context) refuse world
