@@ -21,6 +21,7 @@
 #include "platform/gdi/EmfRecord.h"
 #include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
+#include "tests/support/OperatorOrder.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo::test {
@@ -77,7 +78,8 @@ protected:
     return lines;
   }
 
-  // Every line the translation wrote, the default state included.
+  // Every line the translation wrote, the default state included; their
+  // operators must stand in an order readers accept.
   Lines TranslateAll(const EmfBuilder& builder) {
     metafile_ = std::make_unique<TMetafile>(builder.Load());
     // A translation starts with no path on the page.
@@ -86,7 +88,9 @@ protected:
     parser_ = std::make_unique<TEMWParser>(page());
     parser_->LoadMetafile(*metafile_);
     parser_->Execute();
-    return LinesSince(mark);
+    const Lines lines = LinesSince(mark);
+    EXPECT_TRUE(OperatorOrderIsValid(lines, ContentExtent::Part));
+    return lines;
   }
 
   inline static const Lines kDefaultLines = {"0.75 w", "1 1 1 rg"};
