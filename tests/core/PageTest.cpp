@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/TPDFDocument.h"
+#include "core/TPDFException.h"
 #include "core/TPDFPage.h"
+#include "core/TRecordingTranslator.h"
+#include "platform/gdi/TMetafileCanvas.h"
 #include "platform/gdi/TMetafile.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/TempDir.h"
@@ -125,6 +128,79 @@ TEST_F(PageTest, EmptyRecordingLeavesTheContentAsItWas) {
   EXPECT_EQ(page().Content().Text(), "q\r\n1 0 0 RG\r\n");
   page().CloseCanvas();  // again: nothing happens
   EXPECT_EQ(page().Content().Text(), "q\r\n1 0 0 RG\r\n");
+}
+
+// A translator that reports a fixed size and writes fixed lines.
+class FixedTranslator : public TRecordingTranslator {
+public:
+  FixedTranslator(TPoint size, std::vector<std::string> lines, bool opensText = false, bool fails = false)
+      : size_(size), lines_(std::move(lines)), opensText_(opensText), fails_(fails) {}
+
+  std::unique_ptr<TRecordingTranslation> Prepare(TPDFPage& page, const TMetafile& recording) const override {
+    EXPECT_EQ(&recording, page.Recording());
+    return std::make_unique<Translation>(*this, page);
+  }
+
+private:
+  class Translation : public TRecordingTranslation {
+  public:
+    Translation(const FixedTranslator& t, TPDFPage& page) : t_(t), page_(page) {}
+    TPoint Size() const override { return t_.size_; }
+    void Execute() override {
+      for (const std::string& line : t_.lines_) page_.AppendLine(line);
+      if (t_.opensText_) page_.BeginText();
+      if (t_.fails_) throw TPDFException("injected");
+    }
+
+  private:
+    const FixedTranslator& t_;
+    TPDFPage& page_;
+  };
+
+  TPoint size_;
+  std::vector<std::string> lines_;
+  bool opensText_;
+  bool fails_;
+};
+
+TEST_F(PageTest, TranslatedLinesStandBeforeTheEarlierOnes) {
+  const FixedTranslator translator({10, 10}, {"L1", "L2"}, true);
+  doc.SetTranslator(&translator);
+  page().AppendLine("1 0 0 RG");
+  page().BeginText();
+  page().CloseCanvas();
+  EXPECT_EQ(page().Content().Text(), "L1\r\nL2\r\nBT\r\nET\r\n\r\nq\r\n1 0 0 RG\r\nBT\r\nET\r\n")
+      << "text is ended before and after the translation";
+  EXPECT_EQ(page().Recording(), nullptr);
+  EXPECT_FALSE(page().CanvasHandedOut());
+}
+
+TEST_F(PageTest, RecordingsWithNothingToDrawOrNoTranslatorLeaveTheContent) {
+  for (TPoint size : {TPoint{0, 10}, TPoint{10, 0}}) {
+    const FixedTranslator translator(size, {"L1"});
+    doc.SetTranslator(&translator);
+    page().BeginText();
+    page().CloseCanvas();
+    EXPECT_EQ(page().Content().Text(), "q\r\nBT\r\n") << "not even ET is written";
+    EXPECT_EQ(page().Recording(), nullptr);
+    doc.NewPage();
+  }
+  doc.SetTranslator(nullptr);
+  page().AppendLine("0 0 m");
+  page().CloseCanvas();
+  EXPECT_EQ(page().Content().Text(), "q\r\n0 0 m\r\n");
+  EXPECT_EQ(page().Recording(), nullptr);
+}
+
+TEST_F(PageTest, AFailedTranslationKeepsTheRecordingUntilThePageGoes) {
+  const FixedTranslator translator({10, 10}, {"L1"}, false, true);
+  doc.SetTranslator(&translator);
+  EXPECT_EQ(MessageOf([&] { page().CloseCanvas(); }), "injected");
+  EXPECT_NE(page().Recording(), nullptr);
+  EXPECT_EQ(page().HandOutCanvas(), nullptr) << "the canvas is released";
+  EXPECT_EQ(page().Content().Text(), "L1\r\n") << "as the translation left it";
+  page().DeleteCanvas();
+  EXPECT_EQ(page().Recording(), nullptr);
 }
 
 }  // namespace
