@@ -89,7 +89,7 @@ protected:
     parser_->LoadMetafile(*metafile_);
     parser_->Execute();
     const Lines lines = LinesSince(mark);
-    EXPECT_TRUE(OperatorOrderIsValid(lines, ContentExtent::Part));
+    EXPECT_TRUE(OperatorOrderIsValid(lines, ContentExtent::Fragment));
     return lines;
   }
 

@@ -23,7 +23,7 @@ enum class ContentExtent {
   WholePage,
   // Lines from within a page (one translation, say): levels and text
   // objects may stay open at the end.
-  Part,
+  Fragment,
 };
 
 // The faults found, each with its line number (from 1); empty when none.
@@ -34,6 +34,6 @@ std::vector<std::string> OperatorOrderFaults(const std::vector<std::string>& lin
 ::testing::AssertionResult OperatorOrderIsValid(std::string_view content,
                                                 ContentExtent extent = ContentExtent::WholePage);
 ::testing::AssertionResult OperatorOrderIsValid(const std::vector<std::string>& lines,
-                                                ContentExtent extent = ContentExtent::Part);
+                                                ContentExtent extent = ContentExtent::Fragment);
 
 }  // namespace kelvo::test
