@@ -123,8 +123,6 @@ public:
   bool ClipIsRect = false;
   bool TextMode = false;
   bool InPath = false;
-  // The content line at which the open path bracket began.
-  std::size_t PathStartLine = 0;
   const TMetafile* MetafileHandle = nullptr;
   bool BrushHollow = false;
   bool StateDirty = false;

@@ -46,14 +46,14 @@ TEST_F(TranslatorTest, IntersectClipRectOpensALevelWithItsRectangle) {
   EXPECT_EQ(p.ClipRect.Y1, 0);
   EXPECT_EQ(p.ClipRect.X2, 60);
   EXPECT_EQ(p.ClipRect.Y2, 30);
-  EXPECT_EQ(page().SaveDepth, 2);
+  EXPECT_EQ(page().SaveDepth(), 2);
 }
 
 TEST_F(TranslatorTest, ASecondClipRectReplacesTheFirst) {
   const Lines lines = Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).IntersectClipRect({40, 40, 80, 80}));
   EXPECT_EQ(lines, Concat({kRectClip,
                            {"Q", "0 0 0 RG", "1 1 1 rg", "0.75 w", "q", "n", "30 812 30 -30 re", "W", "n"}}));
-  EXPECT_EQ(page().SaveDepth, 2) << "one level deep";
+  EXPECT_EQ(page().SaveDepth(), 2) << "one level deep";
   EXPECT_EQ(parser().ClipRect.X1, 30);
   EXPECT_TRUE(parser().StateDirty);
 }
@@ -90,7 +90,7 @@ TEST_F(TranslatorTest, RestoreDCClosesTheClipWithoutOpeningItAgain) {
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6), Concat({kRectClip, {"Q"}}));
   EXPECT_EQ(std::count(lines.begin() + 6, lines.end(), "q"), 0);
   EXPECT_FALSE(parser().ClipActive);
-  EXPECT_EQ(page().SaveDepth, 1);
+  EXPECT_EQ(page().SaveDepth(), 1);
 }
 
 // ---- Path clips
@@ -133,7 +133,7 @@ TEST_F(TranslatorTest, SelectClipPathReplacesAnOpenClip) {
                                     .SelectClipPath(RGN_AND));
   EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg", "q"}, kBegin,
                            {"30 812 l", "60 842 l", "W", "n"}}));
-  EXPECT_EQ(page().SaveDepth, 2);
+  EXPECT_EQ(page().SaveDepth(), 2);
 }
 
 // ---- Region clips: rectangles in device pixels, one page device unit in
@@ -155,7 +155,7 @@ TEST_F(TranslatorTest, ExtSelectClipRgnWithoutDataRemovesTheClip) {
       Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).ExtSelectClipRgn(RGN_COPY, {}, true));
   EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg"}}));
   EXPECT_FALSE(parser().ClipActive);
-  EXPECT_EQ(page().SaveDepth, 1);
+  EXPECT_EQ(page().SaveDepth(), 1);
   // With no clip open there is nothing to remove.
   EXPECT_TRUE(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {}, true)).empty());
 }

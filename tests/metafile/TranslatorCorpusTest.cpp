@@ -42,7 +42,7 @@ TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
       ++refused;
       continue;
     }
-    page().Content.Clear();
+    doc.NewPage();  // a page of its own
     EXPECT_NO_THROW({
       TEMWParser parser(page());
       parser.LoadMetafile(metafile);
