@@ -49,27 +49,19 @@ void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
   page.NewPath();
 }
 
-// The path is the one the bracket has written already. A clip level cannot
-// open inside a path ("q", "Q" and state operators are not allowed between
-// path construction and "W"), so the bracket's lines are taken out and
-// written again inside the new level.
+// The path is the one the bracket has written already; the page opens the
+// clip level before it, since no state operator may stand inside a path.
 void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
   TPDFPage& page = parser.Page();
-  const bool pathPending = page.PathPending;
-  std::vector<std::string> path;
-  if (pathPending) path = page.Content.TakeFrom(parser.Path().StartLine);
-  if (parser.Clip().Active) {
-    page.GStateRestore();
-    parser.ApplyLineWidth();
-    WritePenAndBrush(parser);
-    parser.ClipClosed();
-  }
-  page.GStateSave();
+  page.ClipToPendingPath([&parser, &page] {
+    if (parser.Clip().Active) {
+      page.GStateRestore();
+      parser.ApplyLineWidth();
+      WritePenAndBrush(parser);
+      parser.ClipClosed();
+    }
+  });
   parser.ClipOpened(false);
-  for (std::string& line : path) page.AppendLine(std::move(line));
-  page.PathPending = pathPending;
-  page.Clip();
-  page.NewPath();
   parser.SetInPath(false);
 }
 

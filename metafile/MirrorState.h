@@ -96,9 +96,8 @@ struct TMirrorClip {
 
 // Where figures are drawn from, and in which direction arcs run.
 struct TMirrorPath {
-  TPoint CurrentPos;           // in logical units
-  bool InPath = false;         // a path bracket is open
-  std::size_t StartLine = 0;   // the content line at which the bracket began
+  TPoint CurrentPos;    // in logical units
+  bool InPath = false;  // a path bracket is open
   bool ArcCounterClockwise = false;
 };
 

@@ -38,7 +38,7 @@ void TEMWParser::PaintClosedPath() {
 // does when its first record continues from there.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
   parser.Page().EndText();
-  parser.SetPathStartLine(parser.Page().Content.Count());
+  parser.Page().MarkPathStart();
   parser.SetInPath(true);
   parser.Page().NewPath();
   parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));

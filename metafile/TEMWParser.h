@@ -157,7 +157,6 @@ public:
   // Opens or closes the path bracket; opening starts the path at the
   // current position.
   void SetInPath(bool value);
-  void SetPathStartLine(std::size_t line) { path_.StartLine = line; }
   // Defined with the path records: paints the path built by a shape record.
   void PaintOpenPath();
   void PaintClosedPath();

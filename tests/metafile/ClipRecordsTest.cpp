@@ -47,14 +47,14 @@ TEST_F(ClipRecordsTest, IntersectClipRectOpensALevelWithItsRectangle) {
   EXPECT_EQ(p.Clip().Rect.Y1, 0);
   EXPECT_EQ(p.Clip().Rect.X2, 60);
   EXPECT_EQ(p.Clip().Rect.Y2, 30);
-  EXPECT_EQ(page().SaveDepth, 2);
+  EXPECT_EQ(page().SaveDepth(), 2);
 }
 
 TEST_F(ClipRecordsTest, ASecondClipRectReplacesTheFirst) {
   const Lines lines = Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).IntersectClipRect({40, 40, 80, 80}));
   EXPECT_EQ(lines, Concat({kRectClip,
                            {"Q", "0 0 0 RG", "1 1 1 rg", "0.75 w", "q", "n", "30 812 30 -30 re", "W", "n"}}));
-  EXPECT_EQ(page().SaveDepth, 2) << "one level deep";
+  EXPECT_EQ(page().SaveDepth(), 2) << "one level deep";
   EXPECT_EQ(parser().Clip().Rect.X1, 30);
   EXPECT_TRUE(parser().StateDirty());
 }
@@ -91,7 +91,7 @@ TEST_F(ClipRecordsTest, RestoreDCClosesTheClipWithoutOpeningItAgain) {
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6), Concat({kRectClip, {"Q"}}));
   EXPECT_EQ(std::count(lines.begin() + 6, lines.end(), "q"), 0);
   EXPECT_FALSE(parser().Clip().Active);
-  EXPECT_EQ(page().SaveDepth, 1);
+  EXPECT_EQ(page().SaveDepth(), 1);
 }
 
 // ---- Path clips
@@ -134,7 +134,7 @@ TEST_F(ClipRecordsTest, SelectClipPathReplacesAnOpenClip) {
                                     .SelectClipPath(RGN_AND));
   EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg", "q"}, kBegin,
                            {"30 812 l", "60 842 l", "W", "n"}}));
-  EXPECT_EQ(page().SaveDepth, 2);
+  EXPECT_EQ(page().SaveDepth(), 2);
 }
 
 // ---- Region clips: rectangles in device pixels, one page device unit in
@@ -156,7 +156,7 @@ TEST_F(ClipRecordsTest, ExtSelectClipRgnWithoutDataRemovesTheClip) {
       Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).ExtSelectClipRgn(RGN_COPY, {}, true));
   EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg"}}));
   EXPECT_FALSE(parser().Clip().Active);
-  EXPECT_EQ(page().SaveDepth, 1);
+  EXPECT_EQ(page().SaveDepth(), 1);
   // With no clip open there is nothing to remove.
   EXPECT_TRUE(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {}, true)).empty());
 }

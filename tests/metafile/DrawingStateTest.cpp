@@ -61,7 +61,7 @@ TEST_F(DrawingStateTest, DashPatternFollowsThePenStyle) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Style);
-    page().DashPattern = "[] 0";  // as on a page where no dash was written
+    page().NoDash();  // as on a page where no dash was written
     EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreatePen(1, c.Style, 1, 0).SelectObject(1)), c.Expected);
     EXPECT_EQ(parser().Pen().Style, c.Style);
   }
@@ -306,14 +306,14 @@ TEST_F(DrawingStateTest, AlignmentRule) {
 }
 
 TEST_F(DrawingStateTest, ModesAndColoursReachTheMirrorAndTheContext) {
-  Translate(EmfBuilder()
-                .SetBkMode(TRANSPARENT)
-                .SetPolyFillMode(WINDING)
-                .SetStretchBltMode(HALFTONE)
-                .SetBkColor(RGB(1, 2, 3))
-                .SetTextColor(RGB(4, 5, 6))
-                .SetArcDirection(AD_CLOCKWISE)
-                .SetMapMode(MM_ISOTROPIC));
+  const Lines lines = TranslateAll(EmfBuilder()
+                                       .SetBkMode(TRANSPARENT)
+                                       .SetPolyFillMode(WINDING)
+                                       .SetStretchBltMode(HALFTONE)
+                                       .SetBkColor(RGB(1, 2, 3))
+                                       .SetTextColor(RGB(4, 5, 6))
+                                       .SetArcDirection(AD_CLOCKWISE)
+                                       .SetMapMode(MM_ISOTROPIC));
   TEMWParser& p = parser();
   EXPECT_FALSE(p.Text().OpaqueBackground);
   EXPECT_FALSE(p.Brush().AlternateFill);
@@ -328,7 +328,7 @@ TEST_F(DrawingStateTest, ModesAndColoursReachTheMirrorAndTheContext) {
   EXPECT_EQ(GetTextColor(p.ShadowDC()), RGB(4, 5, 6));
   EXPECT_EQ(GetMapMode(p.ShadowDC()), MM_ISOTROPIC);
   // Outside text mode a text colour writes nothing.
-  EXPECT_EQ(page().Content.Lines(), kDefaultLines);
+  EXPECT_EQ(lines, kDefaultLines);
 }
 
 // EMR_SAVEDC, a scaling EMR_SETWORLDTRANSFORM, EMR_RESTOREDC(-1).

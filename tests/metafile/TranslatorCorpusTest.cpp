@@ -42,7 +42,7 @@ TEST_F(TranslatorCorpusTest, EveryCorpusFileTranslates) {
       ++refused;
       continue;
     }
-    page().Content.Clear();
+    doc.NewPage();  // a page of its own
     EXPECT_NO_THROW({
       TEMWParser parser(page());
       parser.LoadMetafile(metafile);

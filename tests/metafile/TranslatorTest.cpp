@@ -317,6 +317,18 @@ TEST_F(TranslatorTest, TransformsThatAreNotNumbersAreRefused) {
   }
 }
 
+// Translates a given metafile in place of the page's recording.
+class SubstituteTranslator : public TRecordingTranslator {
+public:
+  explicit SubstituteTranslator(const TMetafile& metafile) : metafile_(metafile) {}
+  std::unique_ptr<TRecordingTranslation> Prepare(TPDFPage& page, const TMetafile&) const override {
+    return TEMWTranslator::Instance().Prepare(page, metafile_);
+  }
+
+private:
+  const TMetafile& metafile_;
+};
+
 // Closing a page's recording: the translated lines stand before the page's
 // base "q", after one empty line. The recording saves the state first and
 // restores it last, so the restore reads the context's pen and brush back.
@@ -336,10 +348,13 @@ TEST_F(TranslatorTest, ContentLinesOfAShortRecording) {
                               .DeleteObject(2)
                               .RestoreDC(-1)
                               .Build();
-  page().Canvas.reset();
-  page().Metafile->SetData(recording);
+  TMetafile metafile;
+  metafile.SetData(recording);
+  const SubstituteTranslator substitute(metafile);
+  doc.SetTranslator(&substitute);
   page().CloseCanvas();
-  EXPECT_EQ(page().Content.Text(),
+  doc.SetTranslator(&TEMWTranslator::Instance());
+  EXPECT_EQ(page().Content().Text(),
             "0.75 w\r\n"
             "1 1 1 rg\r\n"
             "1 0 0 RG\r\n"
