@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/TPDFDocument.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/base/Exception.h"
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
@@ -13,6 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelvo::TMemoryStream output;
   kelvo::TPDFDocument doc;
+  doc.SetTranslator(&kelvo::TEMWTranslator::Instance());
   doc.SetFileName("fuzz.pdf");
   doc.SetCallerStream(&output);
   try {

@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   zlib1g-dev libjpeg62-turbo-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils
+  fonttools python3-fonttools fonts-wqy-microhei
 )
 
 missing=()

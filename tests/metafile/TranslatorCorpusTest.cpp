@@ -20,11 +20,11 @@
 namespace kelvo {
 namespace {
 
-using test::TranslatorTest;
-
 using test::CorpusMetafiles;
 
-TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
+class TranslatorCorpusTest : public test::TranslatorFixture {};
+
+TEST_F(TranslatorCorpusTest, EveryCorpusFileTranslates) {
   const char* dirName = std::getenv("KELVO_CORPUS_DIR");
   if (dirName == nullptr || !std::filesystem::is_directory(dirName)) {
     GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
@@ -42,7 +42,7 @@ TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
       ++refused;
       continue;
     }
-    page().Content.Clear();
+    doc.NewPage();  // a page of its own
     EXPECT_NO_THROW({
       TEMWParser parser(page());
       parser.LoadMetafile(metafile);
