@@ -12,24 +12,6 @@ namespace kelvo {
 
 namespace {
 
-// The RC4 key of one object: MD5 of the file key, the object number's three
-// low bytes and a zero generation, cut to 10 bytes for 40-bit keys.
-std::vector<std::uint8_t> ObjectKey(const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber) {
-  const std::size_t n = keyLength == TPDFKeyLength::kl128 ? 16 : 5;
-  std::uint8_t bytes[21];
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = key[i];
-  const auto number = static_cast<std::uint32_t>(objectNumber);
-  bytes[n] = static_cast<std::uint8_t>(number);
-  bytes[n + 1] = static_cast<std::uint8_t>(number >> 8);
-  bytes[n + 2] = static_cast<std::uint8_t>(number >> 16);
-  bytes[n + 3] = 0;
-  bytes[n + 4] = 0;
-  TMD5Digest digest;
-  MD5Digest(bytes, static_cast<std::int32_t>(n + 5), digest);
-  const std::size_t used = keyLength == TPDFKeyLength::kl128 ? 16 : 10;
-  return std::vector<std::uint8_t>(digest.begin(), digest.begin() + static_cast<std::ptrdiff_t>(used));
-}
-
 void Crypt(const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber, std::uint8_t* data, std::size_t size) {
   const auto objectKey = ObjectKey(key, keyLength, objectNumber);
   TRC4State state;
@@ -45,6 +27,24 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+// MD5 of the file key, the object number's three low bytes and a zero
+// generation, cut to 10 bytes for 40-bit keys.
+std::vector<std::uint8_t> ObjectKey(const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber) {
+  const std::size_t n = keyLength == TPDFKeyLength::kl128 ? 16 : 5;
+  std::uint8_t bytes[21];
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = key[i];
+  const auto number = static_cast<std::uint32_t>(objectNumber);
+  bytes[n] = static_cast<std::uint8_t>(number);
+  bytes[n + 1] = static_cast<std::uint8_t>(number >> 8);
+  bytes[n + 2] = static_cast<std::uint8_t>(number >> 16);
+  bytes[n + 3] = 0;
+  bytes[n + 4] = 0;
+  TMD5Digest digest;
+  MD5Digest(bytes, static_cast<std::int32_t>(n + 5), digest);
+  const std::size_t used = keyLength == TPDFKeyLength::kl128 ? 16 : 10;
+  return std::vector<std::uint8_t>(digest.begin(), digest.begin() + static_cast<std::ptrdiff_t>(used));
+}
 
 std::string EncryptString(bool enabled, const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber,
                           std::string_view data) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/TPDFTypes.h"
 
@@ -12,6 +13,16 @@ namespace kelvo {
 
 class TMemoryStream;
 using TPDFFileKey = std::array<std::uint8_t, 16>;
+
+// What a file is protected with; one value for the whole file.
+struct TPDFProtection {
+  bool Enabled = false;
+  TPDFFileKey Key{};
+  TPDFKeyLength KeyLength = TPDFKeyLength::kl40;
+};
+
+// The RC4 key of one object: 10 bytes for 40-bit file keys, 16 for 128-bit.
+std::vector<std::uint8_t> ObjectKey(const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber);
 
 // Data encrypted for an object; the same length as Data.
 std::string EncryptString(bool enabled, const TPDFFileKey& key, TPDFKeyLength keyLength, int objectNumber,

@@ -1,7 +1,6 @@
 #pragma once
-// The document's actions and the pages' link annotations. URI actions and
-// link annotations come with the automatic links; until then these carry
-// the numbering and writing protocol the file writer relies on.
+// The document's actions and the pages' link annotations: the numbering
+// and writing protocol the file writer relies on.
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,5 @@
 #include "core/TPDFDocument.h"
 
-#include <limits>
-
 #include "core/Encryption.h"
 #include "core/PdfSyntax.h"
 #include "core/TPDFException.h"
@@ -148,10 +146,12 @@ void TPDFDocument::BeginDoc() {
   CalcFileID();
   CalcPermissions();
   if (protectionEnabled_) CalcFileKey();
+  std::unique_ptr<TStream> output;
   if (callerStream_ == nullptr)
-    outputStream_ = std::make_unique<TFileStream>(fileName_, TFileMode::fmCreate);
+    output = std::make_unique<TFileStream>(fileName_, TFileMode::fmCreate);
   else
-    outputStream_ = std::make_unique<TMemoryStream>();
+    output = std::make_unique<TMemoryStream>();
+  writer_.Open(std::move(output), TPDFProtection{protectionEnabled_, fileKey_, keyLength_});
   Write(version_ == TPDFVersion::v14 ? "%PDF-1.4" : "%PDF-1.3");
   Write("%\xD2\xE5\xD1\xF2");
   generating_ = true;
@@ -172,8 +172,9 @@ void TPDFDocument::EndDoc() {
   try {
     Save();
     if (callerStream_ != nullptr) {
-      outputStream_->SetPosition(0);
-      callerStream_->CopyFrom(*outputStream_, outputStream_->Size());
+      TStream& output = writer_.Output();
+      output.SetPosition(0);
+      callerStream_->CopyFrom(output, output.Size());
     }
   } catch (...) {
     Abort();
@@ -199,58 +200,24 @@ void TPDFDocument::Abort() {
 }
 
 void TPDFDocument::Clear() {
-  objectCount_ = 0;
   docInfo_.ObjectNumber = 0;
   pagesID_ = 0;
   catalogID_ = 0;
   encryptID_ = 0;
-  offsets_.clear();
   images_->Clear();
   fonts_->Clear();
   pages_->Clear();
   actions_->Clear();
   currentPage_ = nullptr;
-  outputStream_.reset();
+  writer_.Clear();
 }
 
 TMetafileCanvas* TPDFDocument::GetCanvas() {
   if (currentPage_ == nullptr) return nullptr;
-  currentPage_->CanvasHandedOut = true;
-  return currentPage_->Canvas.get();
+  return currentPage_->HandOutCanvas();
 }
 
 // ---------------------------------------------------------------- output
-
-int TPDFDocument::GetNextID() {
-  ++objectCount_;
-  offsets_.push_back(0);
-  return objectCount_;
-}
-
-std::int64_t TPDFDocument::OutputPosition() const { return outputStream_ ? outputStream_->Position() : 0; }
-
-void TPDFDocument::StartObj(int& id) {
-  if (id <= 0) id = GetNextID();
-  const std::int64_t position = OutputPosition();
-  if (id > objectCount_) throw TPDFException(SOutOfRange);
-  // Cross-reference offsets are ten digits of a 32-bit value: a larger file
-  // could only be written with a corrupt table.
-  if (position > std::numeric_limits<std::int32_t>::max()) throw TPDFException(SOutOfRange);
-  offsets_[static_cast<std::size_t>(id - 1)] = static_cast<std::int32_t>(position);
-  Write(IntToStr(id) + " 0 obj");
-  Write("<<", false);
-}
-
-void TPDFDocument::Write(std::string_view text, bool crlf) {
-  if (!outputStream_) throw TPDFException(SGenerationNotActivated);
-  outputStream_->WriteBuffer(text.data(), text.size());
-  if (crlf) outputStream_->WriteBuffer("\r\n", 2);
-}
-
-void TPDFDocument::WriteBytes(const void* data, std::size_t size) {
-  if (!outputStream_) throw TPDFException(SGenerationNotActivated);
-  outputStream_->WriteBuffer(data, size);
-}
 
 void TPDFDocument::Save() {
   if (!generating_) throw TPDFException(SGenerationNotActivated);
@@ -262,7 +229,7 @@ void TPDFDocument::Save() {
   StartObj(pagesID_);
   Write("/Type /Pages");
   Write("/Kids [");
-  for (std::size_t i = 0; i < pages_->Count(); ++i) Write(IntToStr(pages_->Items(i).PageID) + " 0 R");
+  for (std::size_t i = 0; i < pages_->Count(); ++i) Write(IntToStr(pages_->Items(i).PageID()) + " 0 R");
   Write("]");
   Write("/Count " + IntToStr(static_cast<long long>(pages_->Count())));
   Write(">>");
@@ -318,9 +285,7 @@ void TPDFDocument::Save() {
   Write("startxref");
   Write(IntToStr(xrefOffset_));
   Write("%%EOF");
-  // A write that fails in the buffer must fail the file, not vanish when
-  // the stream is closed.
-  if (auto* file = dynamic_cast<TFileStream*>(outputStream_.get())) file->Flush();
+  writer_.Flush();
 }
 
 void TPDFDocument::SaveInfo() {
@@ -338,20 +303,12 @@ void TPDFDocument::SaveInfo() {
   Write("endobj");
 }
 
-void TPDFDocument::SaveXRef() {
-  const std::int64_t position = OutputPosition();
-  if (position > std::numeric_limits<std::int32_t>::max()) throw TPDFException(SOutOfRange);
-  xrefOffset_ = static_cast<std::int32_t>(position);
-  Write("xref");
-  Write("0 " + IntToStr(objectCount_ + 1));
-  Write("0000000000 65535 f");
-  for (int n = 1; n <= objectCount_; ++n) Write(ZeroPad(offsets_[static_cast<std::size_t>(n - 1)], 10) + " 00000 n");
-}
+void TPDFDocument::SaveXRef() { xrefOffset_ = writer_.WriteXRef(); }
 
 void TPDFDocument::SaveTrailer() {
   Write("trailer");
   Write("<<");
-  Write("/Size " + IntToStr(objectCount_ + 1));
+  Write("/Size " + IntToStr(ObjectCount() + 1));
   Write("/Root " + IntToStr(catalogID_) + " 0 R");
   Write("/Info " + IntToStr(docInfo_.ObjectNumber) + " 0 R");
   if (protectionEnabled_) Write("/Encrypt " + IntToStr(encryptID_) + " 0 R");

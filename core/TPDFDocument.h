@@ -15,6 +15,7 @@
 #include "core/TPDFImages.h"
 #include "core/TPDFPages.h"
 #include "core/TPDFTypes.h"
+#include "core/TPDFWriter.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/io/TStringList.h"
 
@@ -23,6 +24,7 @@ namespace kelvo {
 class TStream;
 class TMetafileCanvas;
 class TPDFPage;
+class TRecordingTranslator;
 
 class TPDFDocument {
 public:
@@ -40,17 +42,18 @@ public:
   // The recording canvas of the current page, or null; marks it handed out.
   TMetafileCanvas* GetCanvas();
 
-  // Object numbering and output primitives.
-  int GetNextID();
-  void StartObj(int& id);
-  void Write(std::string_view text, bool crlf = true);
-  void WriteBytes(const void* data, std::size_t size);
-  void EndDict() { Write(">>"); }
-  void EndObj() { Write("endobj"); }
-  void StartStream() { Write("stream"); }
-  void EndStream() { Write("endstream"); }
+  // Object numbering and output primitives, those of the file's writer.
+  TPDFWriter& Writer() { return writer_; }
+  int GetNextID() { return writer_.GetNextID(); }
+  void StartObj(int& id) { writer_.StartObj(id); }
+  void Write(std::string_view text, bool crlf = true) { writer_.Write(text, crlf); }
+  void WriteBytes(const void* data, std::size_t size) { writer_.WriteBytes(data, size); }
+  void EndDict() { writer_.EndDict(); }
+  void EndObj() { writer_.EndObj(); }
+  void StartStream() { writer_.StartStream(); }
+  void EndStream() { writer_.EndStream(); }
   // The output position (bytes written so far).
-  std::int64_t OutputPosition() const;
+  std::int64_t OutputPosition() const { return writer_.Position(); }
 
   // The file writer and its steps.
   void Save();
@@ -112,6 +115,11 @@ public:
   bool AutoLaunch() const { return autoLaunch_; }
   void SetAutoLaunch(bool value) { autoLaunch_ = value; }
 
+  // What turns a closed page recording into page content; not owned, and
+  // null (the default) leaves recordings untranslated.
+  const TRecordingTranslator* Translator() const { return translator_; }
+  void SetTranslator(const TRecordingTranslator* translator) { translator_ = translator; }
+
   // A caller's stream that receives the finished file instead of a file on
   // disk; not owned.
   void SetCallerStream(TStream* stream) { callerStream_ = stream; }
@@ -124,11 +132,11 @@ public:
   TPDFActions& Actions() { return *actions_; }
   TPDFPage* CurrentPage() const { return currentPage_; }
   HDC ReferenceDC() const { return referenceDC_; }
-  int ObjectCount() const { return objectCount_; }
+  int ObjectCount() const { return writer_.ObjectCount(); }
   int PagesID() const { return pagesID_; }
   int CatalogID() const { return catalogID_; }
   int EncryptID() const { return encryptID_; }
-  const std::vector<std::int32_t>& Offsets() const { return offsets_; }
+  const std::vector<std::int32_t>& Offsets() const { return writer_.Offsets(); }
   const std::string& FileID() const { return fileID_; }
   std::int32_t Permissions() const { return permissions_; }
   const std::string& OwnerValue() const { return ownerValue_; }
@@ -139,8 +147,7 @@ private:
   void AcquireReferenceDC();
   void ReleaseReferenceDC();
 
-  std::vector<std::int32_t> offsets_;
-  int objectCount_ = 0;
+  TPDFWriter writer_;
   int encryptID_ = 0;
   int pagesID_ = 0;
   int catalogID_ = 0;
@@ -150,7 +157,6 @@ private:
   std::unique_ptr<TPDFActions> actions_;
   std::unique_ptr<TPDFFonts> fonts_;
   std::unique_ptr<TPDFImages> images_;
-  std::unique_ptr<TStream> outputStream_;
   TCompressionType compression_ = TCompressionType::ctNone;
   TPDFDocInfo docInfo_;
   TPageLayout pageLayout_ = TPageLayout::plSinglePage;
@@ -166,6 +172,7 @@ private:
   std::string fileID_;
   TStringList nonEmbeddedFont_;
   TStream* callerStream_ = nullptr;
+  const TRecordingTranslator* translator_ = nullptr;
   int jpegQuality_ = 80;
   bool generating_ = false;
   bool autoLaunch_ = false;

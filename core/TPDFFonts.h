@@ -1,7 +1,6 @@
 #pragma once
-// The document's font resources. Font lookup, measurement and the font
-// writers come with the font resources; until then the collection only
-// numbers and writes what it holds.
+// The document's font resources: the collection numbers and writes the
+// fonts it holds.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// The document's image resources. Encoding and the image writer come with
-// the image resources; until then the collection only writes what it holds.
+// The document's image resources: the collection writes the images it
+// holds.
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,18 +2,16 @@
 
 #include <utility>
 
-#include "core/Encryption.h"
 #include "core/PdfSyntax.h"
 #include "core/TPDFActions.h"
 #include "core/TPDFDocument.h"
 #include "core/TPDFException.h"
 #include "core/TPDFFonts.h"
 #include "core/TPDFImages.h"
-#include "metafile/TEMWParser.h"
+#include "core/TPDFStreamObject.h"
+#include "core/TRecordingTranslator.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/io/TCompressionStream.h"
-#include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
 
@@ -35,177 +33,181 @@ constexpr TPaperDimensions kPaperSizes[19] = {
 }  // namespace
 
 TPDFPage::TPDFPage(TPDFDocument& owner) : owner_(owner) {
-  PageID = owner_.GetNextID();
-  Scale = static_cast<long double>(owner_.Resolution()) / 72.0L;
+  pageID_ = owner_.GetNextID();
+  scale_ = static_cast<long double>(owner_.Resolution()) / 72.0L;
   SetSize(2);
-  SaveDepth = 0;
   GStateSave();
 }
 
 TPDFPage::~TPDFPage() {
   DeleteCanvas();
-  Annotations.clear();
+  annotations_.clear();
 }
 
 void TPDFPage::SetSize(TPaperSize code) {
-  if (PageInProgress) throw TPDFException(SPageInProgress);
-  PaperSize = code;
+  if (pageInProgress_) throw TPDFException(SPageInProgress);
+  paperSize_ = code;
   if (code >= 1 && code <= 19) {
-    Height = kPaperSizes[code - 1].Height;
-    Width = kPaperSizes[code - 1].Width;
+    height_ = kPaperSizes[code - 1].Height;
+    width_ = kPaperSizes[code - 1].Width;
   }
-  SetOrientation(Orientation);
-  if (Metafile && !CanvasHandedOut) {
+  SetOrientation(orientation_);
+  if (metafile_ && !canvasHandedOut_) {
     ResizeRecording();
     RecreateCanvas();
   }
 }
 
 void TPDFPage::SetWidth(int value) {
-  if (PageInProgress) throw TPDFException(SPageInProgress);
-  const auto points = static_cast<int>(Round(static_cast<long double>(value) / Scale));
-  if (points == Width) return;
-  Width = points;
-  PaperSize = 0;
-  if (Metafile && !CanvasHandedOut) {
-    Metafile->SetWidth(MulDiv(Width, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSX), 72));
+  if (pageInProgress_) throw TPDFException(SPageInProgress);
+  const auto points = static_cast<int>(Round(static_cast<long double>(value) / scale_));
+  if (points == width_) return;
+  width_ = points;
+  paperSize_ = 0;
+  if (metafile_ && !canvasHandedOut_) {
+    metafile_->SetWidth(MulDiv(width_, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSX), 72));
     RecreateCanvas();
   }
 }
 
 void TPDFPage::SetHeight(int value) {
-  if (PageInProgress) throw TPDFException(SPageInProgress);
-  const auto points = static_cast<int>(Round(static_cast<long double>(value) / Scale));
-  if (points == Height) return;
-  Height = points;
-  PaperSize = 0;
-  if (Metafile && !CanvasHandedOut) {
-    Metafile->SetHeight(MulDiv(Height, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSY), 72));
+  if (pageInProgress_) throw TPDFException(SPageInProgress);
+  const auto points = static_cast<int>(Round(static_cast<long double>(value) / scale_));
+  if (points == height_) return;
+  height_ = points;
+  paperSize_ = 0;
+  if (metafile_ && !canvasHandedOut_) {
+    metafile_->SetHeight(MulDiv(height_, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSY), 72));
     RecreateCanvas();
   }
 }
 
 void TPDFPage::SetOrientation(TPaperOrientation value) {
-  if (PageInProgress) throw TPDFException(SPageInProgress);
-  Orientation = value;
-  if (value == orPortrait && Width > Height) std::swap(Width, Height);
-  if (value == orLandscape && Width < Height) std::swap(Width, Height);
+  if (pageInProgress_) throw TPDFException(SPageInProgress);
+  orientation_ = value;
+  if (value == orPortrait && width_ > height_) std::swap(width_, height_);
+  if (value == orLandscape && width_ < height_) std::swap(width_, height_);
 }
 
 void TPDFPage::ResizeRecording() {
-  Metafile->SetHeight(MulDiv(Height, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSY), 72));
-  Metafile->SetWidth(MulDiv(Width, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSX), 72));
+  metafile_->SetHeight(MulDiv(height_, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSY), 72));
+  metafile_->SetWidth(MulDiv(width_, GetDeviceCaps(owner_.ReferenceDC(), LOGPIXELSX), 72));
 }
 
 void TPDFPage::RecreateCanvas() {
-  Canvas.reset();
-  Canvas = std::make_unique<TMetafileCanvas>(*Metafile, owner_.ReferenceDC());
+  canvas_.reset();
+  canvas_ = std::make_unique<TMetafileCanvas>(*metafile_, owner_.ReferenceDC());
 }
 
 void TPDFPage::CreateCanvas() {
-  if (Metafile) throw TPDFException(SCanvasAlreadyCreated);
-  Metafile = std::make_unique<TMetafile>();
-  CanvasHandedOut = false;
+  if (metafile_) throw TPDFException(SCanvasAlreadyCreated);
+  metafile_ = std::make_unique<TMetafile>();
+  canvasHandedOut_ = false;
   ResizeRecording();
-  Canvas = std::make_unique<TMetafileCanvas>(*Metafile, owner_.ReferenceDC());
+  canvas_ = std::make_unique<TMetafileCanvas>(*metafile_, owner_.ReferenceDC());
 }
 
 void TPDFPage::DeleteCanvas() {
-  if (!Metafile) return;
-  Canvas.reset();
-  Metafile.reset();
-  CanvasHandedOut = false;
+  if (!metafile_) return;
+  canvas_.reset();
+  metafile_.reset();
+  canvasHandedOut_ = false;
+}
+
+TMetafileCanvas* TPDFPage::HandOutCanvas() {
+  canvasHandedOut_ = true;
+  return canvas_.get();
 }
 
 void TPDFPage::CloseCanvas() {
-  if (!Metafile) return;
-  Canvas.reset();  // finishes the recording
-  {
-    TEMWParser parser(*this);
-    Metafile->SetEnhanced(true);
-    parser.LoadMetafile(*Metafile);
-    const TPoint size = parser.GetMetafileSize();
+  if (!metafile_) return;
+  canvas_.reset();  // finishes the recording
+  metafile_->SetEnhanced(true);
+  if (const TRecordingTranslator* translator = owner_.Translator()) {
+    const std::unique_ptr<TRecordingTranslation> translation = translator->Prepare(*this, *metafile_);
+    const TPoint size = translation->Size();
     if (size.X >= 1 && size.Y >= 1) {
       EndText();
-      const std::string oldText = Content.Text();
-      Content.Clear();
-      parser.Execute();
+      const std::string oldText = content_.Text();
+      content_.Clear();
+      pathStart_ = 0;
+      translation->Execute();
       EndText();
-      std::string text = Content.Text();
+      std::string text = content_.Text();
       text += '\r';
       text += oldText;
-      Content.SetText(text);
+      content_.SetText(text);
     }
   }
-  Metafile.reset();
-  CanvasHandedOut = false;
+  metafile_.reset();
+  canvasHandedOut_ = false;
 }
 
 void TPDFPage::GStateSave() {
   EndText();
-  ++SaveDepth;
-  savedDashPatterns_.push_back(DashPattern);
+  states_.Push();
   AppendLine("q");
 }
 
 void TPDFPage::GStateRestore() {
   // The page's base level is closed by the page writer only.
-  if (SaveDepth <= 1) return;
+  if (states_.Depth() <= 1) return;
   EndText();
   AppendLine("Q");
-  --SaveDepth;
-  // The viewer restores the dash of the enclosing level; a pattern set
-  // inside the closed level must be written again when it is wanted.
-  if (!savedDashPatterns_.empty()) {
-    DashPattern = std::move(savedDashPatterns_.back());
-    savedDashPatterns_.pop_back();
-  }
-  if (SaveDepth < FontSaveDepth) FontChanged = true;
+  if (states_.Pop()) fontChanged_ = true;
+}
+
+void TPDFPage::BeginText() {
+  if (inText_) return;
+  AppendLine("BT");
+  inText_ = true;
 }
 
 void TPDFPage::EndText() {
-  if (!InText) return;
+  if (!inText_) return;
   AppendLine("ET");
-  InText = false;
+  inText_ = false;
 }
 
 void TPDFPage::NumberResources() {
-  for (TPDFFont* font : PageFonts)
+  for (TPDFFont* font : pageFonts_)
     if (font->ObjectNumber == -1 && font->UsedOnPage) font->ObjectNumber = owner_.GetNextID();
-  for (TPDFImage* image : PageImages)
+  for (TPDFImage* image : pageImages_)
     if (image->ObjectNumber == -1) image->Save(owner_);
-  for (auto& annotation : Annotations)
+  for (auto& annotation : annotations_)
     if (annotation->AnnotID == -1) annotation->AnnotID = owner_.GetNextID();
 }
 
 void TPDFPage::SavePage() {
-  // Close every open level, the base level included.
-  for (int i = SaveDepth; i > 0; --i) GStateRestore();
-  SaveDepth = 2;
-  GStateRestore();
+  // Close every open level, then the base level, which the drawing
+  // operators leave open.
+  while (states_.Depth() > 1) GStateRestore();
+  EndText();
+  AppendLine("Q");
+  if (states_.Pop()) fontChanged_ = true;
 
   NumberResources();
-  ResourcesID = owner_.GetNextID();
-  ContentsID = owner_.GetNextID();
-  for (auto& annotation : Annotations) annotation->Save(owner_);
+  resourcesID_ = owner_.GetNextID();
+  contentsID_ = owner_.GetNextID();
+  for (auto& annotation : annotations_) annotation->Save(owner_);
 
   // Resource dictionary.
-  owner_.StartObj(ResourcesID);
+  owner_.StartObj(resourcesID_);
   std::string procSet = " /ProcSet [/PDF ";
-  if (UsesText) procSet += "/Text ";
-  if (UsesImageB) procSet += "/ImageB ";
-  if (UsesImageC) procSet += "/ImageC ";
+  if (usesText_) procSet += "/Text ";
+  if (usesImageB_) procSet += "/ImageB ";
+  if (usesImageC_) procSet += "/ImageC ";
   procSet += "]";
   owner_.Write(procSet);
-  if (!PageFonts.empty()) {
+  if (!pageFonts_.empty()) {
     owner_.Write("/Font <<");
-    for (TPDFFont* font : PageFonts)
+    for (TPDFFont* font : pageFonts_)
       if (font->UsedOnPage) owner_.Write("/" + font->ResourceName + " " + IntToStr(font->ObjectNumber) + " 0 R");
     owner_.Write(">>");
   }
-  if (!PageImages.empty()) {
+  if (!pageImages_.empty()) {
     owner_.Write(" /XObject <<");
-    for (TPDFImage* image : PageImages)
+    for (TPDFImage* image : pageImages_)
       owner_.Write("/" + image->ResourceName + " " + IntToStr(image->ObjectNumber) + " 0 R");
     owner_.Write(">>");
   }
@@ -215,15 +217,15 @@ void TPDFPage::SavePage() {
   WriteContentStream();
 
   // Page dictionary.
-  owner_.StartObj(PageID);
+  owner_.StartObj(pageID_);
   owner_.Write("/Type /Page");
   owner_.Write("/Parent " + IntToStr(owner_.PagesID()) + " 0 R");
-  owner_.Write("/Resources " + IntToStr(ResourcesID) + " 0 R");
-  owner_.Write("/Contents [" + IntToStr(ContentsID) + " 0 R]");
-  owner_.Write("/MediaBox [0 0 " + IntToStr(Width) + " " + IntToStr(Height) + "]");
-  if (!Annotations.empty()) {
+  owner_.Write("/Resources " + IntToStr(resourcesID_) + " 0 R");
+  owner_.Write("/Contents [" + IntToStr(contentsID_) + " 0 R]");
+  owner_.Write("/MediaBox [0 0 " + IntToStr(width_) + " " + IntToStr(height_) + "]");
+  if (!annotations_.empty()) {
     owner_.Write("/Annots [");
-    for (auto& annotation : Annotations) owner_.Write(IntToStr(annotation->AnnotID) + " 0 R");
+    for (auto& annotation : annotations_) owner_.Write(IntToStr(annotation->AnnotID) + " 0 R");
     owner_.Write("]");
   }
   owner_.EndDict();
@@ -231,34 +233,13 @@ void TPDFPage::SavePage() {
 }
 
 void TPDFPage::WriteContentStream() {
-  owner_.StartObj(ContentsID);
-  if (owner_.Compression() == TCompressionType::ctNone) {
-    std::string text = Content.Text();
-    owner_.Write("/Length " + IntToStr(static_cast<long long>(text.size())));
-    owner_.EndDict();
-    owner_.StartStream();
-    owner_.Write(owner_.EncryptFor(ContentsID, text));
-  } else {
-    TMemoryStream compressed;
-    {
-      TCompressionStream z(TDeflateLevel::dlDefault, compressed);
-      for (const std::string& line : Content.Lines()) {
-        z.WriteText(line);
-        z.WriteText("\r\n");
-      }
-      z.Finish();
-    }
-    owner_.Write("/Length " + IntToStr(compressed.Size()));
-    owner_.Write("/Filter /FlateDecode");
-    owner_.EndDict();
-    owner_.StartStream();
-    EncryptStream(owner_.ProtectionEnabled(), owner_.FileKey(), owner_.ProtectionKeyLength(), ContentsID, compressed);
-    owner_.WriteBytes(static_cast<const TMemoryStream&>(compressed).Memory(), static_cast<std::size_t>(compressed.Size()));
-    owner_.Write("");
-  }
-  Content.Clear();
-  owner_.EndStream();
-  owner_.EndObj();
+  const TStreamEncoding encoding = owner_.Compression() == TCompressionType::ctFlate
+                                       ? TStreamEncoding::Deflate(TDeflateLevel::dlDefault)
+                                       : TStreamEncoding::Plain();
+  TPDFStreamObject stream(owner_.Writer(), contentsID_, encoding);
+  content_.SaveToStream(stream.Data());
+  content_.Clear();
+  stream.Finish({});
 }
 
 }  // namespace kelvo

@@ -2,6 +2,7 @@
 // One page of the document being generated: its size, its recording
 // surface, the content lines under construction and the state the drawing
 // and text operators keep between calls.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
+#include "core/TWrittenState.h"
 #include "platform/io/TStringList.h"
 
 namespace kelvo {
@@ -28,81 +30,101 @@ public:
   TPDFPage(const TPDFPage&) = delete;
   TPDFPage& operator=(const TPDFPage&) = delete;
 
-  void AppendLine(std::string line) { Content.Add(std::move(line)); }
+  TPDFDocument& Owner() const { return owner_; }
 
-  // Sizing.
+  // The content stream under construction, one operator line per item.
+  const TStringList& Content() const { return content_; }
+  void AppendLine(std::string line) { content_.Add(std::move(line)); }
+
+  // Sizing, in points; SetWidth and SetHeight take device units.
   void SetSize(TPaperSize code);
   void SetWidth(int value);
   void SetHeight(int value);
   void SetOrientation(TPaperOrientation value);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The last size code; 0 after a custom width or height.
+  TPaperSize PaperSize() const { return paperSize_; }
+  TPaperOrientation Orientation() const { return orientation_; }
+  // Device units per point: the document's resolution over 72.
+  long double Scale() const { return scale_; }
+  // A coordinate has been converted: the size is locked from then on.
+  bool PageInProgress() const { return pageInProgress_; }
 
   // The recording surface.
   void CreateCanvas();
   void CloseCanvas();
   void DeleteCanvas();
+  // The recording canvas, marked as handed out: size changes no longer
+  // follow on the recording. Null when the page is not recording.
+  TMetafileCanvas* HandOutCanvas();
+  bool CanvasHandedOut() const { return canvasHandedOut_; }
+  // The recording metafile while the page records, or null.
+  const TMetafile* Recording() const { return metafile_.get(); }
 
   // Writes the page's objects to the document's output.
   void SavePage();
-  void NumberResources();
+  int PageID() const { return pageID_; }
+  int ResourcesID() const { return resourcesID_; }
+  int ContentsID() const { return contentsID_; }
+  bool UsesText() const { return usesText_; }
+  bool UsesImageB() const { return usesImageB_; }
+  bool UsesImageC() const { return usesImageC_; }
+  // The images shown on the page, each once, in order of first use.
+  const std::vector<TPDFImage*>& PageImages() const { return pageImages_; }
 
-  // Graphics state nesting.
+  // Graphics state nesting: "q" keeps the written state, "Q" brings it back.
   void GStateSave();
   void GStateRestore();
-  // Closes an open text object.
+  // The "q" nesting depth; the content's base "q" counts as level 1.
+  int SaveDepth() const { return states_.Depth(); }
+  // The state the content has written so far, as a viewer holds it at the
+  // content's end.
+  const TWrittenState& WrittenState() const { return states_.Current(); }
+  // The font must be selected again before the next text.
+  bool FontChanged() const { return fontChanged_; }
+
+  // Text objects.
+  void BeginText();
   void EndText();
-
-  TPDFDocument& Owner() const { return owner_; }
-
-  TStringList Content;
-  std::vector<std::unique_ptr<TPDFCustomAnnotation>> Annotations;
-  bool IsForm = false;
-  long double Scale = 1;
-  bool UsesText = false;
-  bool UsesImageB = false;
-  bool UsesImageC = false;
-  bool CanvasHandedOut = false;
-  int Height = 842;
-  int Width = 595;
-  TPaperSize PaperSize = 2;
-  std::vector<TPDFFont*> PageFonts;
-  std::vector<TPDFImage*> PageImages;
-  int ResourcesID = 0;
-  int PageID = 0;
-  int ContentsID = 0;
-  long double TextX = 0;
-  long double TextY = 0;
-  long double FontSize = 10;
-  TPDFFont* CurrentFont = nullptr;
-  std::string DashPattern = "[] 0";
-  long double HorizontalScaling = 100;
-  long double CharSpacing = 0;
-  long double WordSpacing = 0;
-  int DecorationPaint = 0;
-  bool InText = false;
-  int SaveDepth = 1;
-  long double TextAngle = 0;
-  TPaperOrientation Orientation = orPortrait;
-  bool PageInProgress = false;
-  std::unique_ptr<TMetafile> Metafile;
-  std::unique_ptr<TMetafileCanvas> Canvas;
-  bool BaseLine = false;
-  TFontCharset FontCharset = 0;
-  std::string FontName = "Helvetica";
-  TFontStyles FontStyle;
-  bool FontChanged = true;
-  bool UnicodeFont = false;
-  int FontSaveDepth = 0;
-  bool PathPending = false;
+  bool InText() const { return inText_; }
 
 private:
+  void NumberResources();
   void ResizeRecording();
   void RecreateCanvas();
   void WriteContentStream();
 
   TPDFDocument& owner_;
+  TStringList content_;
+  std::vector<std::unique_ptr<TPDFCustomAnnotation>> annotations_;
+  long double scale_ = 1;
+  bool usesText_ = false;
+  bool usesImageB_ = false;
+  bool usesImageC_ = false;
+  bool canvasHandedOut_ = false;
+  int height_ = 842;
+  int width_ = 595;
+  TPaperSize paperSize_ = 2;
+  TPaperOrientation orientation_ = orPortrait;
+  std::vector<TPDFFont*> pageFonts_;
+  std::vector<TPDFImage*> pageImages_;
+  int resourcesID_ = 0;
+  int pageID_ = 0;
+  int contentsID_ = 0;
+  bool inText_ = false;
+  bool pageInProgress_ = false;
+  std::unique_ptr<TMetafile> metafile_;
+  std::unique_ptr<TMetafileCanvas> canvas_;
+  bool fontChanged_ = true;
+  TWrittenStateStack states_;
+  // A path has been built and not painted: a clip then writes "W".
+  bool pathPending_ = false;
+  // The content line at which the pending path began (MarkPathStart).
+  std::size_t pathStart_ = 0;
 
-  // Graphics operators
 public:
+  // ---- Graphics operators
   // Device units (the document's resolution, y down from the top edge) to
   // points (y up from the bottom edge) and back. Each conversion locks the
   // page size: what has been converted depends on it.
@@ -169,7 +191,18 @@ public:
   void FillAndStroke();
   void EoFillAndStroke();
   void Stroke();
+  // Writes "W" when a path is pending.
   void Clip();
+  bool PathPending() const { return pathPending_; }
+  // The path under construction begins here (after an open text object is
+  // ended): ClipToPendingPath moves the lines from this point on.
+  void MarkPathStart();
+  // Clips to the pending path inside a new graphics-state level. A path
+  // object admits no state operator, so the path's lines since the last
+  // MarkPathStart are taken out first (when a path is pending); BeforeLevel
+  // runs then (it may close an earlier level and write state); "q" opens
+  // the level, the path is written again, "W" clips to it and "n" ends it.
+  void ClipToPendingPath(const std::function<void()>& beforeLevel);
 
   // Graphics state.
   void SetLineWidth(long double width);
@@ -189,10 +222,6 @@ private:
   // Start over Sweep; returns its exact first point.
   TRealPoint ArcPieces(long double cx, long double cy, long double rx, long double ry, long double start,
                        long double sweep);
-
-  // The dash pattern in force at each open "q" level, so that "Q" brings
-  // DashPattern back to what the viewer restores.
-  std::vector<std::string> savedDashPatterns_;
 };
 
 }  // namespace kelvo

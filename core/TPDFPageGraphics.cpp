@@ -70,23 +70,23 @@ long double ParameterOf(const ArcEllipse& e, long double x, long double y) {
 // ---- Coordinate conversions
 
 long double TPDFPage::ToPageX(long double x) {
-  PageInProgress = true;
-  return Clamped(x / Scale, kMaxCoordinate);
+  pageInProgress_ = true;
+  return Clamped(x / scale_, kMaxCoordinate);
 }
 
 long double TPDFPage::ToPageY(long double y) {
-  PageInProgress = true;
-  return Clamped(Height - y / Scale, kMaxCoordinate);
+  pageInProgress_ = true;
+  return Clamped(height_ - y / scale_, kMaxCoordinate);
 }
 
 long double TPDFPage::ToDeviceX(long double x) {
-  PageInProgress = true;
-  return x * Scale;
+  pageInProgress_ = true;
+  return x * scale_;
 }
 
 long double TPDFPage::ToDeviceY(long double y) {
-  PageInProgress = true;
-  return (Height - y) * Scale;
+  pageInProgress_ = true;
+  return (height_ - y) * scale_;
 }
 
 // ---- Line formatting
@@ -246,23 +246,23 @@ void TPDFPage::RawShowImage(int index, long double x, long double y, long double
   if (index < 0 || static_cast<std::size_t>(index) >= images.Count()) throw TPDFException(SOutOfRange);
   TPDFImage& image = images.Items(static_cast<std::size_t>(index));
   if (image.BitsPerComponent == 1 || image.Gray)
-    UsesImageB = true;
+    usesImageB_ = true;
   else
-    UsesImageC = true;
+    usesImageC_ = true;
   GStateSave();
   Translate(x, y);
   if (std::fabs(angle) > kMinImageAngle) Rotate(angle);  // about the bottom-left corner
   Concat(w, 0, 0, h, 0, 0);
   AppendLine("/" + image.ResourceName + " Do");
   GStateRestore();
-  for (const TPDFImage* shown : PageImages)
+  for (const TPDFImage* shown : pageImages_)
     if (shown == &image) return;
-  PageImages.push_back(&image);
+  pageImages_.push_back(&image);
 }
 
 // ---- Operators in device units
 //
-// PathPending tells Clip whether a path is under construction: every
+// The pending path tells Clip whether a path is under construction: every
 // operator that adds a segment sets it, every operator that ends the path
 // clears it, so that "W" never stands without a path and a path of
 // ellipses or arcs clips as well as one of lines.
@@ -270,19 +270,19 @@ void TPDFPage::RawShowImage(int index, long double x, long double y, long double
 void TPDFPage::MoveTo(long double x, long double y) { RawMoveTo(ToPageX(x), ToPageY(y)); }
 
 void TPDFPage::LineTo(long double x, long double y) {
-  PathPending = true;
+  pathPending_ = true;
   RawLineTo(ToPageX(x), ToPageY(y));
 }
 
 void TPDFPage::CurveTo(long double x1, long double y1, long double x2, long double y2, long double x3,
                        long double y3) {
-  PathPending = true;
+  pathPending_ = true;
   RawCurveTo(ToPageX(x1), ToPageY(y1), ToPageX(x2), ToPageY(y2), ToPageX(x3), ToPageY(y3));
 }
 
 void TPDFPage::Rectangle(long double x1, long double y1, long double x2, long double y2) {
   NormalizeRealRect(x1, y1, x2, y2);
-  PathPending = true;
+  pathPending_ = true;
   // From the top-left device corner: a positive width, a negative height.
   const long double left = ToPageX(x1);
   const long double top = ToPageY(y1);
@@ -290,7 +290,7 @@ void TPDFPage::Rectangle(long double x1, long double y1, long double x2, long do
 }
 
 void TPDFPage::Ellipse(long double x1, long double y1, long double x2, long double y2) {
-  PathPending = true;
+  pathPending_ = true;
   RawEllipse(ToPageX(x1), ToPageY(y1), ToPageX(x2), ToPageY(y2));
 }
 
@@ -320,7 +320,7 @@ void TPDFPage::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
 
 TRealPoint TPDFPage::Arc(long double x1, long double y1, long double x2, long double y2, long double x3,
                          long double y3, long double x4, long double y4) {
-  PathPending = true;
+  pathPending_ = true;
   // The arc operators in points run clockwise on the page: hand the radials
   // over exchanged.
   const TRealPoint r = RawArc(ToPageX(x1), ToPageY(y1), ToPageX(x2), ToPageY(y2), ToPageX(x4), ToPageY(y4),
@@ -330,19 +330,19 @@ TRealPoint TPDFPage::Arc(long double x1, long double y1, long double x2, long do
 
 TRealPoint TPDFPage::ArcByAngles(long double x1, long double y1, long double x2, long double y2,
                                  long double beginAngle, long double endAngle) {
-  PathPending = true;
+  pathPending_ = true;
   const TRealPoint r = RawArcByAngles(ToPageX(x1), ToPageY(y1), ToPageX(x2), ToPageY(y2), -endAngle, -beginAngle);
   return RealPoint(ToDeviceX(r.x), ToDeviceY(r.y));
 }
 
 void TPDFPage::Pie(long double x1, long double y1, long double x2, long double y2, long double x3, long double y3,
                    long double x4, long double y4) {
-  PathPending = true;
+  pathPending_ = true;
   RawPie(ToPageX(x1), ToPageY(y1), ToPageX(x2), ToPageY(y2), ToPageX(x4), ToPageY(y4), ToPageX(x3), ToPageY(y3));
 }
 
 void TPDFPage::ShowImage(int index, long double x, long double y, long double w, long double h, long double angle) {
-  RawShowImage(index, ToPageX(x), ToPageY(y) - h / Scale, w / Scale, h / Scale, angle);
+  RawShowImage(index, ToPageX(x), ToPageY(y) - h / scale_, w / scale_, h / scale_, angle);
 }
 
 // ---- Path ends, painting and clipping
@@ -354,13 +354,13 @@ void TPDFPage::ClosePath() {
 
 void TPDFPage::NewPath() {
   EndText();
-  PathPending = false;
+  pathPending_ = false;
   AppendLine("n");
 }
 
 void TPDFPage::Paint(std::string_view op) {
   EndText();
-  PathPending = false;
+  pathPending_ = false;
   AppendLine(std::string(op));
 }
 
@@ -372,28 +372,55 @@ void TPDFPage::Stroke() { Paint("S"); }
 
 void TPDFPage::Clip() {
   EndText();
-  if (PathPending) AppendLine("W");
+  if (pathPending_) AppendLine("W");
+}
+
+void TPDFPage::MarkPathStart() {
+  EndText();
+  pathStart_ = content_.Count();
+}
+
+void TPDFPage::ClipToPendingPath(const std::function<void()>& beforeLevel) {
+  const bool pending = pathPending_;
+  std::vector<std::string> path;
+  if (pending) path = content_.TakeFrom(pathStart_);
+  if (beforeLevel) beforeLevel();
+  GStateSave();
+  for (std::string& line : path) AppendLine(std::move(line));
+  pathPending_ = pending;
+  Clip();
+  NewPath();
 }
 
 // ---- Graphics state
 
+// Fill colour, stroke colour and line width are written on every call;
+// the dash pattern only when it changes.
 void TPDFPage::SetLineWidth(long double width) {
   EndText();
-  AppendOperator({width / Scale}, "w");
+  states_.Current().LineWidth = width / scale_;
+  AppendOperator({width / scale_}, "w");
 }
 
 void TPDFPage::SetDash(const std::string& pattern) {
   EndText();
-  if (pattern == DashPattern) return;
-  DashPattern = pattern;
+  std::string& written = states_.Current().DashPattern;
+  if (pattern == written) return;
+  written = pattern;
   AppendLine(pattern + " d");
 }
 
 void TPDFPage::NoDash() { SetDash(kNoDash); }
 
 // Colours end no text object: text is painted with the fill colour.
-void TPDFPage::SetRGBFillColor(long double r, long double g, long double b) { AppendOperator({r, g, b}, "rg"); }
+void TPDFPage::SetRGBFillColor(long double r, long double g, long double b) {
+  states_.Current().FillColor = {r, g, b};
+  AppendOperator({r, g, b}, "rg");
+}
 
-void TPDFPage::SetRGBStrokeColor(long double r, long double g, long double b) { AppendOperator({r, g, b}, "RG"); }
+void TPDFPage::SetRGBStrokeColor(long double r, long double g, long double b) {
+  states_.Current().StrokeColor = {r, g, b};
+  AppendOperator({r, g, b}, "RG");
+}
 
 }  // namespace kelvo

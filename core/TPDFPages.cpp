@@ -9,9 +9,7 @@ TPDFPages::TPDFPages(TPDFDocument& owner, bool isForm) : owner_(owner), isForm_(
 TPDFPages::~TPDFPages() { Clear(); }
 
 TPDFPage* TPDFPages::Add() {
-  auto page = std::make_unique<TPDFPage>(owner_);
-  page->IsForm = isForm_;
-  items_.push_back(std::move(page));
+  items_.push_back(std::make_unique<TPDFPage>(owner_));
   return items_.back().get();
 }
 

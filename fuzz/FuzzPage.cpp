@@ -10,6 +10,7 @@
 
 #include "core/TPDFDocument.h"
 #include "fuzz/WrittenPdfCheck.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/base/Exception.h"
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
@@ -26,6 +27,7 @@ constexpr bool kStrictPathOrder = false;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelvo::TMemoryStream output;
   kelvo::TPDFDocument doc;
+  doc.SetTranslator(&kelvo::TEMWTranslator::Instance());
   doc.SetFileName("fuzz.pdf");
   doc.SetCallerStream(&output);
   try {

@@ -1,11 +1,15 @@
-// Writes the fuzz targets' seed metafiles into a folder: one small enhanced
-// metafile for every record type, and placeable Windows metafiles for the
-// conversion, made with the test fixtures' builders. Real files reach only
-// part of the dispatch; a seed per record puts every handler within one
-// mutation of the fuzzer.
+// Writes seeds of the fuzz targets into a folder, one sub-folder per target,
+// made with the test fixtures' builders: for the page target one small
+// enhanced metafile for every record type and placeable Windows metafiles
+// for the conversion (real files reach only part of the dispatch; a seed
+// per record puts every handler within one mutation of the fuzzer); for the
+// DIB target a DIB of every kind with the transfer parameters in front.
 //
 //   kelvo_fuzz_seeds FOLDER
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -263,6 +267,99 @@ const std::vector<TWmfSeed> kWmfSeeds = {
      }},
 };
 
+struct TDibSeed {
+  const char* Name;
+  test::Dib Dib;
+  std::uint8_t Usage = 0;  // DIB_RGB_COLORS, DIB_PAL_COLORS
+};
+
+// A small pattern of colours or indices, Width x Height.
+std::vector<std::vector<std::uint32_t>> Pattern(int width, int height, std::uint32_t modulo, std::uint32_t scale) {
+  std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rows[static_cast<std::size_t>(y)].push_back(((x + 3 * y) % modulo) * scale);
+  return rows;
+}
+
+std::vector<std::uint32_t> Palette(std::size_t count) {
+  std::vector<std::uint32_t> table;
+  for (std::size_t i = 0; i < count; ++i)
+    table.push_back(RGB(static_cast<BYTE>(i * 37), static_cast<BYTE>(255 - i * 11), static_cast<BYTE>(i * 5)));
+  return table;
+}
+
+std::vector<TDibSeed> DibSeeds() {
+  using test::DibShape;
+  std::vector<TDibSeed> seeds;
+  auto add = [&](const char* name, DibShape shape, std::uint32_t modulo, std::uint32_t scale, std::uint8_t usage = 0) {
+    seeds.push_back({name, test::BuildDib(shape, Pattern(shape.Width, shape.Height, modulo, scale)), usage});
+  };
+  DibShape s;
+  s.Width = 6, s.Height = 5, s.BitCount = 1, s.Table = Palette(2);
+  add("bits1", s, 2, 1);
+  s.BitCount = 4, s.Table = Palette(16);
+  add("bits4", s, 16, 1);
+  s.BitCount = 8, s.Table = Palette(256);
+  add("bits8", s, 200, 1);
+  s.ClrUsed = 12, s.Table = Palette(12);
+  add("bits8_clrused", s, 12, 1);
+  s.ClrUsed = 0, s.PalIndices = true, s.Table = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  s.BitCount = 4;
+  add("bits4_palindices", s, 16, 1, 1);
+  s = {};
+  s.Width = 6, s.Height = 5, s.BitCount = 16;
+  add("bits16_555", s, 7, 0x0421);
+  s.Compression = 3, s.Masks = {0xF800, 0x07E0, 0x001F, 0};
+  add("bits16_565_bitfields", s, 7, 0x102040);
+  s = {};
+  s.Width = 6, s.Height = 5, s.BitCount = 24;
+  add("bits24", s, 9, 0x1F2F3F);
+  s.TopDown = true;
+  add("bits24_topdown", s, 9, 0x1F2F3F);
+  s = {};
+  s.Width = 6, s.Height = 5, s.BitCount = 32;
+  add("bits32", s, 9, 0x11223344);
+  s.Kind = DibShape::Header::V5, s.Compression = 3, s.Masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  add("bits32_v5_alpha", s, 9, 0x40302010);
+  s.Kind = DibShape::Header::V4;
+  add("bits32_v4", s, 9, 0x40302010);
+  s = {};
+  s.Kind = DibShape::Header::Core, s.Width = 6, s.Height = 5, s.BitCount = 8, s.Table = Palette(256);
+  add("core_bits8", s, 256, 1);
+  // Run-length encoded: runs, absolute runs, a delta, end of line and end
+  // of bitmap.
+  s = {};
+  s.Width = 8, s.Height = 4, s.BitCount = 8, s.Compression = 1, s.Table = Palette(16);
+  seeds.push_back({"rle8", test::BuildDibWithBits(s, {4, 1, 0, 3, 2, 3, 4, 0, 0, 0, 2, 1, 1, 0, 0, 3, 5, 0, 0, 0, 1}), 0});
+  s.BitCount = 4, s.Compression = 2;
+  seeds.push_back({"rle4", test::BuildDibWithBits(s, {6, 0x12, 0, 4, 0x34, 0x56, 0, 0, 8, 0x77, 0, 1}), 0});
+  return seeds;
+}
+
+// The DIB target's input: the transfer parameters, the info part's length,
+// the info part and the bits.
+Bytes DibInput(const TDibSeed& seed, std::uint8_t flags) {
+  Bytes in;
+  auto i16 = [&](int v) {
+    in.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    in.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+  };
+  in.push_back(static_cast<std::uint8_t>(flags | seed.Usage));  // usage and stretch mode
+  in.push_back(11);                                             // destination 12 x 9
+  in.push_back(8);
+  i16(0);  // source origin
+  i16(0);
+  in.push_back(12);  // source extents, halved by the target
+  in.push_back(10);
+  in.push_back(0);  // first scan line and count
+  in.push_back(5);
+  for (std::uint8_t b : {0, 0, 160, 1}) in.push_back(b);  // AC_SRC_OVER, constant alpha 160, per-pixel alpha
+  i16(static_cast<int>(seed.Dib.Info.size()));
+  in.insert(in.end(), seed.Dib.Info.begin(), seed.Dib.Info.end());
+  in.insert(in.end(), seed.Dib.Bits.begin(), seed.Dib.Bits.end());
+  return in;
+}
+
 bool WriteSeed(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -276,27 +373,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kelvo_fuzz_seeds FOLDER\n");
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string page = std::string(argv[1]) + "/kelvo_fuzz_page";
+  const std::string dib = std::string(argv[1]) + "/kelvo_fuzz_dib";
+  std::error_code ec;
+  std::filesystem::create_directories(page, ec);
+  std::filesystem::create_directories(dib, ec);
   int written = 0;
+  auto write = [&](const std::string& path, const Bytes& bytes) {
+    if (!WriteSeed(path, bytes)) {
+      std::fprintf(stderr, "kelvo_fuzz_seeds: cannot write %s\n", path.c_str());
+      std::exit(1);
+    }
+    ++written;
+  };
   for (const TSeed& seed : kEmfSeeds) {
     EmfBuilder b = Prelude();
     seed.Records(b);
-    if (!WriteSeed(folder + "/emr_" + seed.Name + ".emf", b.Build())) {
-      std::fprintf(stderr, "kelvo_fuzz_seeds: cannot write into %s\n", folder.c_str());
-      return 1;
-    }
-    ++written;
+    write(page + "/emr_" + seed.Name + ".emf", b.Build());
   }
   for (const TWmfSeed& seed : kWmfSeeds) {
     WmfBuilder w(0, 0, 1000, 1000, 1440);
     w.SetWindowOrg(0, 0).SetWindowExt(1000, 1000);
     seed.Records(w);
-    if (!WriteSeed(folder + "/wmf_" + seed.Name + ".wmf", w.Build())) {
-      std::fprintf(stderr, "kelvo_fuzz_seeds: cannot write into %s\n", folder.c_str());
-      return 1;
-    }
-    ++written;
+    write(page + "/wmf_" + seed.Name + ".wmf", w.Build());
   }
-  std::printf("%d seeds written to %s\n", written, folder.c_str());
+  for (const TDibSeed& seed : DibSeeds()) {
+    // Each DIB with a plain copy and with stretching in halftone mode.
+    write(dib + "/" + seed.Name + ".dib", DibInput(seed, 0));
+    write(dib + "/" + seed.Name + "_halftone.dib", DibInput(seed, 0x0C));
+  }
+  std::printf("%d seeds written to %s\n", written, argv[1]);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/TPDFException.h"
 #include "core/TPDFPage.h"
 #include "host/HostState.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/base/Exception.h"
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
@@ -87,6 +88,7 @@ int32_t BeginDoc(const char* FileName) {
       PDFDocument.reset();
     }
     PDFDocument = std::make_unique<TPDFDocument>();
+    PDFDocument->SetTranslator(&TEMWTranslator::Instance());
     PDFDocument->SetFileName(FileName != nullptr ? FileName : "");
     PDFDocument->BeginDoc();
   });

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a given time over its seeds: one small metafile
-# per record type (made by kelvo_fuzz_seeds) and the real corpus. Builds the
-# targets first, with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Runs every fuzz target for a given time over its seeds: for the page
+# target one small metafile per record type (made by kelvo_fuzz_seeds) and
+# the real corpus, for the DIB target DIBs of every kind (kelvo_fuzz_seeds),
+# for the font target small subsets of installed faces
+# (fuzz/make_font_seeds.py). Builds the targets first, with clang, libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 #   scripts/fuzz.sh SECONDS [WORKERS]
 #
@@ -27,15 +29,22 @@ corpus="${KELVO_CORPUS_DIR:-$here/../shared/corpus}"
 
 CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKELVO_FUZZ=ON -DKELVO_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
-mapfile -t targets < <(grep -v '^$' "$build/fuzz/fuzz-targets.txt")
+# One line per target: its name, its input limit and the real files it also
+# starts from (metafiles: the corpus).
+mapfile -t lines < <(grep -v '^$' "$build/fuzz/fuzz-targets.txt")
+targets=()
+for line in "${lines[@]}"; do targets+=("${line%% *}"); done
 cmake --build "$build" -j"${KELVO_JOBS:-$(nproc)}" --target kelvo_fuzz_seeds "${targets[@]}"
 
 mkdir -p "$work"
 rm -rf "$work/seeds"
 mkdir -p "$work/seeds"
 "$build/fuzz/kelvo_fuzz_seeds" "$work/seeds" >/dev/null
+python="$(command -v /usr/bin/python3 || command -v python3)"
+"$python" "$here/fuzz/make_font_seeds.py" "$work/seeds/kelvo_fuzz_fonts" >/dev/null
 if [ -d "$corpus" ]; then
-  find "$corpus" -type f \( -iname '*.emf' -o -iname '*.wmf' \) -exec cp {} "$work/seeds/" \;
+  mkdir -p "$work/seeds/metafiles"
+  find "$corpus" -type f \( -iname '*.emf' -o -iname '*.wmf' \) -exec cp {} "$work/seeds/metafiles/" \;
 elif [ -n "${CI:-}" ]; then
   echo "fuzz: corpus folder not found: $corpus" >&2
   exit 1
@@ -44,11 +53,14 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 failed=0
-for target in "${targets[@]}"; do
+for line in "${lines[@]}"; do
+  read -r target max_len inputs <<<"$line"
+  starts=("$work/seeds/$target")
+  [ "$inputs" = metafiles ] && [ -d "$work/seeds/metafiles" ] && starts+=("$work/seeds/metafiles")
   found="$work/$target-found"
   mkdir -p "$found" "$work/$target-findings"
   log="$work/$target.log"
-  options=(-max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$work/$target-findings/")
   if [ "$workers" -gt 1 ]; then
     options+=(-fork="$workers" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
@@ -56,7 +68,7 @@ for target in "${targets[@]}"; do
     options+=(-seed="${KELVO_FUZZ_SEED:-1}")
   fi
   echo "fuzz: $target for ${seconds} s with $workers worker(s); log in $log"
-  if "$build/fuzz/$target" "${options[@]}" "$found" "$work/seeds" >"$log" 2>&1; then
+  if "$build/fuzz/$target" "${options[@]}" "$found" "${starts[@]}" >"$log" 2>&1; then
     summary=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
     runs=$(grep -E 'stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}' || true)
     [ -n "$runs" ] || runs=$(echo "$summary" | sed -E 's/^#([0-9]+).*/\1/')
@@ -73,9 +85,12 @@ if [ "${KELVO_FUZZ_COVERAGE:-0}" = 1 ]; then
     -DCMAKE_C_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
     -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
   cmake --build "$coverage" -j"${KELVO_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
-  for target in "${targets[@]}"; do
+  for line in "${lines[@]}"; do
+    read -r target max_len inputs <<<"$line"
+    starts=("$work/seeds/$target")
+    [ "$inputs" = metafiles ] && [ -d "$work/seeds/metafiles" ] && starts+=("$work/seeds/metafiles")
     rm -f "$work/$target"-*.profraw
-    LLVM_PROFILE_FILE="$work/$target-%p.profraw" "$coverage/fuzz/$target" "$work/$target-found" "$work/seeds" \
+    LLVM_PROFILE_FILE="$work/$target-%p.profraw" "$coverage/fuzz/$target" "$work/$target-found" "${starts[@]}" \
       >/dev/null 2>&1 || true
     llvm-profdata merge -sparse "$work/$target"-*.profraw -o "$work/$target.profdata"
     echo "fuzz: lines of the project covered by the inputs of $target:"

@@ -7,9 +7,10 @@ packages=(
   build-essential cmake pkg-config
   clang libclang-rt-14-dev llvm valgrind
   zlib1g-dev libjpeg62-turbo-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils
+  fonttools python3-fonttools fonts-wqy-microhei
 )
 
 missing=()

@@ -264,7 +264,7 @@ TEST(DocumentStateTest, IdleAndGeneratingRefusals) {
   EXPECT_EQ(MessageOf([&] { doc.SetEmulateStandardFont(true); }), "Cannot change this value");
   EXPECT_EQ(doc.FileName(), dir.File("a.pdf"));
   EXPECT_NE(doc.GetCanvas(), nullptr);
-  EXPECT_TRUE(doc.CurrentPage()->CanvasHandedOut);
+  EXPECT_TRUE(doc.CurrentPage()->CanvasHandedOut());
   doc.Abort();
   EXPECT_FALSE(test::FileExists(dir.File("a.pdf")));
 }

@@ -15,6 +15,7 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFImages.h"
 #include "core/TPDFPage.h"
+#include "core/TWrittenState.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
@@ -64,7 +65,7 @@ protected:
   // The lines appended since line Mark, each followed by "\n".
   static std::string LinesSince(const TPDFPage& p, std::size_t mark) {
     std::string text;
-    for (std::size_t i = mark; i < p.Content.Count(); ++i) text += p.Content[i] + "\n";
+    for (std::size_t i = mark; i < p.Content().Count(); ++i) text += p.Content()[i] + "\n";
     return text;
   }
 
@@ -83,10 +84,10 @@ struct LinesCase {
 // and compares the lines it appends.
 void ExpectLines(TPDFPage& p, const std::vector<LinesCase>& cases) {
   for (const auto& c : cases) {
-    const std::size_t mark = p.Content.Count();
+    const std::size_t mark = p.Content().Count();
     c.draw(p);
     std::string text;
-    for (std::size_t i = mark; i < p.Content.Count(); ++i) text += p.Content[i] + "\n";
+    for (std::size_t i = mark; i < p.Content().Count(); ++i) text += p.Content()[i] + "\n";
     EXPECT_EQ(text, c.lines) << c.name;
   }
 }
@@ -184,7 +185,7 @@ TEST_F(PageGraphicsTest, OperatorLines) {
 
 TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
   TPDFPage& p = Begin(144);
-  ASSERT_EQ(p.Scale, 2);
+  ASSERT_EQ(p.Scale(), 2);
   ExpectLines(p, {
       {"LineTo", [](TPDFPage& q) { q.LineTo(20, 40); }, "10 822 l\n"},
       {"Rectangle", [](TPDFPage& q) { q.Rectangle(20, 40, 220, 140); }, "10 822 100 -50 re\n"},
@@ -211,7 +212,7 @@ TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
 // keeps its corner ellipse instead of one whose size overflowed.
 TEST_F(PageGraphicsTest, RoundRectOverTheWholeIntegerRange) {
   TPDFPage& p = Begin(72 * 65536);
-  const std::size_t mark = p.Content.Count();
+  const std::size_t mark = p.Content().Count();
   p.RoundRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 131072, 65536);
   const std::string lines = LinesSince(p, mark);
   EXPECT_EQ(lines.substr(0, lines.find('\n')), "-32767 33610 m");
@@ -245,9 +246,9 @@ TEST_F(PageGraphicsTest, OperandsStayWithinTheRangeReadersAccept) {
   p.Stroke();
   p.RoundRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX);
   p.Stroke();
-  for (std::size_t i = 0; i < p.Content.Count(); ++i) {
+  for (std::size_t i = 0; i < p.Content().Count(); ++i) {
     std::size_t at = 0;
-    const std::string& line = p.Content[i];
+    const std::string& line = p.Content()[i];
     while (at < line.size()) {
       const std::size_t end = std::min(line.find(' ', at), line.size());
       const std::string token = line.substr(at, end - at);
@@ -272,16 +273,20 @@ TEST_F(PageGraphicsTest, EveryConversionLocksThePageSize) {
       {"Ellipse", [](TPDFPage& q) { q.Ellipse(1, 1, 5, 5); }},
       {"ShowImage", [](TPDFPage& q) { q.ShowImage(0, 1, 1, 5, 5, 0); }},
   };
+  // The lock is never lifted: every case starts on a page of its own.
+  EXPECT_FALSE(p.PageInProgress());
   for (const auto& [name, draw] : cases) {
-    p.PageInProgress = false;
-    draw(p);
-    EXPECT_TRUE(p.PageInProgress) << name;
-    EXPECT_EQ(MessageOf([&] { p.SetSize(3); }), "Page in progress") << name;
+    doc.NewPage();
+    TPDFPage& q = *doc.CurrentPage();
+    draw(q);
+    EXPECT_TRUE(q.PageInProgress()) << name;
+    EXPECT_EQ(MessageOf([&] { q.SetSize(3); }), "Page in progress") << name;
   }
-  p.PageInProgress = false;
-  p.RawLineTo(1, 1);
-  p.SetRGBFillColor(0, 0, 0);
-  EXPECT_FALSE(p.PageInProgress) << "operators in points convert nothing";
+  doc.NewPage();
+  TPDFPage& q = *doc.CurrentPage();
+  q.RawLineTo(1, 1);
+  q.SetRGBFillColor(0, 0, 0);
+  EXPECT_FALSE(q.PageInProgress()) << "operators in points convert nothing";
 }
 
 TEST_F(PageGraphicsTest, OpenTextObjectIsEndedByAllButTheColours) {
@@ -312,43 +317,80 @@ TEST_F(PageGraphicsTest, OpenTextObjectIsEndedByAllButTheColours) {
       {"SetRGBStrokeColor", [](TPDFPage& q) { q.SetRGBStrokeColor(1, 0, 0); }, false},
   };
   for (const auto& c : cases) {
-    const std::size_t mark = p.Content.Count();
-    p.InText = true;
+    p.BeginText();
+    const std::size_t mark = p.Content().Count();
     c.draw(p);
-    const bool wroteET = p.Content.Count() > mark && p.Content[mark] == "ET";
+    const bool wroteET = p.Content().Count() > mark && p.Content()[mark] == "ET";
     EXPECT_EQ(wroteET, c.endsText) << c.name << ":\n" << LinesSince(p, mark);
-    EXPECT_EQ(p.InText, !c.endsText) << c.name;
+    EXPECT_EQ(p.InText(), !c.endsText) << c.name;
   }
-  p.InText = false;
-  const std::size_t mark = p.Content.Count();
-  p.InText = true;
+  p.EndText();
+  p.BeginText();
+  const std::size_t mark = p.Content().Count();
   p.GStateRestore();
   EXPECT_EQ(LinesSince(p, mark), "") << "the base level is left alone, not even ET is written";
 }
 
 TEST_F(PageGraphicsTest, SavedStates) {
   TPDFPage& p = Begin();
-  EXPECT_EQ(p.SaveDepth, 1);
+  EXPECT_EQ(p.SaveDepth(), 1);
   p.GStateRestore();
   p.GStateRestore();
-  EXPECT_EQ(p.SaveDepth, 1) << "never below the base level";
-  EXPECT_EQ(p.Content.Text(), "q\r\n");
+  EXPECT_EQ(p.SaveDepth(), 1) << "never below the base level";
+  EXPECT_EQ(p.Content().Text(), "q\r\n");
 
   p.GStateSave();
   p.GStateSave();
-  EXPECT_EQ(p.SaveDepth, 3);
-  p.FontSaveDepth = 3;
-  p.FontChanged = false;
+  EXPECT_EQ(p.SaveDepth(), 3);
   p.GStateRestore();
-  EXPECT_EQ(p.SaveDepth, 2);
-  EXPECT_TRUE(p.FontChanged) << "the font selected at depth 3 is gone with its level";
-  p.FontSaveDepth = 2;
-  p.FontChanged = false;
+  EXPECT_EQ(p.SaveDepth(), 2);
   p.GStateRestore();
   p.GStateRestore();
-  EXPECT_EQ(p.SaveDepth, 1);
-  EXPECT_TRUE(p.FontChanged);
-  EXPECT_EQ(p.Content.Text(), "q\r\nq\r\nq\r\nQ\r\nQ\r\n");
+  EXPECT_EQ(p.SaveDepth(), 1);
+  EXPECT_EQ(p.Content().Text(), "q\r\nq\r\nq\r\nQ\r\nQ\r\n");
+}
+
+TEST(WrittenStateStackTest, AFontWrittenInsideALevelIsGoneWithIt) {
+  TWrittenStateStack states;
+  states.Push();  // the base level
+  states.FontWritten(nullptr, false);
+  states.Push();
+  states.Push();
+  EXPECT_EQ(states.Depth(), 3);
+  EXPECT_FALSE(states.Pop()) << "the font was written below the closed level";
+  states.FontWritten(nullptr, true);
+  EXPECT_TRUE(states.Current().UnicodeFont);
+  EXPECT_TRUE(states.Pop()) << "the font selected at depth 2 is gone with its level";
+  EXPECT_EQ(states.Depth(), 1);
+  EXPECT_FALSE(states.Current().UnicodeFont) << "the base level's font is in force again";
+  EXPECT_TRUE(states.Pop()) << "still below the last font's level";
+  EXPECT_FALSE(states.Pop()) << "no level open: nothing happens";
+  EXPECT_EQ(states.Depth(), 0);
+}
+
+TEST(WrittenStateStackTest, RestoreBringsBackEveryWrittenValue) {
+  TWrittenStateStack states;
+  states.Push();
+  TWrittenState& s = states.Current();
+  s.DashPattern = "[4 4] 0";
+  s.FillColor = {1, 0, 0};
+  s.StrokeColor = {0, 0, 1};
+  s.LineWidth = 3;
+  s.CharSpacing = 1;
+  s.WordSpacing = 2;
+  s.HorizontalScaling = 80;
+  const TWrittenState outer = s;
+  states.Push();
+  states.Current() = TWrittenState{};
+  states.Pop();
+  const TWrittenState& back = states.Current();
+  EXPECT_EQ(back.DashPattern, outer.DashPattern);
+  EXPECT_EQ(back.FillColor, outer.FillColor);
+  EXPECT_EQ(back.StrokeColor, outer.StrokeColor);
+  EXPECT_EQ(back.LineWidth, outer.LineWidth);
+  EXPECT_EQ(back.CharSpacing, outer.CharSpacing);
+  EXPECT_EQ(back.WordSpacing, outer.WordSpacing);
+  EXPECT_EQ(back.HorizontalScaling, outer.HorizontalScaling);
 }
 
 TEST_F(PageGraphicsTest, DashPatternFollowsTheRestoredLevel) {
@@ -372,6 +414,60 @@ TEST_F(PageGraphicsTest, DashPatternFollowsTheRestoredLevel) {
       {"the dashed pattern is back in force", [](TPDFPage& q) { q.SetDash("[4 4] 0"); }, ""},
       {"so solid must be written again", [](TPDFPage& q) { q.NoDash(); }, "[] 0 d\n"},
   });
+}
+
+TEST_F(PageGraphicsTest, ColoursAndWidthFollowTheRestoredLevel) {
+  TPDFPage& p = Begin(144);
+  p.SetRGBFillColor(1, 0, 0);
+  p.SetLineWidth(6);
+  p.GStateSave();
+  p.SetRGBFillColor(0, 1, 0);
+  p.SetRGBStrokeColor(0, 0, 1);
+  p.SetLineWidth(2);
+  EXPECT_EQ(p.WrittenState().FillColor, (TRGBColor{0, 1, 0}));
+  EXPECT_EQ(p.WrittenState().LineWidth, 1) << "in points";
+  p.GStateRestore();
+  EXPECT_EQ(p.WrittenState().FillColor, (TRGBColor{1, 0, 0}));
+  EXPECT_EQ(p.WrittenState().StrokeColor, (TRGBColor{0, 0, 0})) << "the default black";
+  EXPECT_EQ(p.WrittenState().LineWidth, 3);
+  const std::size_t mark = p.Content().Count();
+  p.SetRGBFillColor(1, 0, 0);
+  p.SetLineWidth(6);
+  EXPECT_EQ(LinesSince(p, mark), "1 0 0 rg\n3 w\n") << "colours and widths are written on every call";
+}
+
+TEST_F(PageGraphicsTest, ClipToPendingPathOpensItsLevelBeforeThePath) {
+  TPDFPage& p = Begin();
+  p.GStateSave();
+  p.MarkPathStart();
+  const std::size_t mark = p.Content().Count();
+  p.NewPath();
+  p.MoveTo(0, 0);
+  p.LineTo(10, 0);
+  p.LineTo(10, 10);
+  p.ClipToPendingPath([&p] {
+    p.GStateRestore();
+    p.SetRGBFillColor(1, 1, 1);
+  });
+  EXPECT_EQ(LinesSince(p, mark - 1), "q\nQ\n1 1 1 rg\nq\nn\n0 842 m\n10 842 l\n10 832 l\nW\nn\n");
+  EXPECT_EQ(p.SaveDepth(), 2);
+  EXPECT_FALSE(p.PathPending()) << "the clip's \"n\" ends the path";
+
+  // No path pending: what was written stays where it is, and no "W".
+  const std::size_t second = p.Content().Count();
+  p.MarkPathStart();
+  p.MoveTo(5, 5);
+  p.ClipToPendingPath([&p] { p.GStateRestore(); });
+  EXPECT_EQ(LinesSince(p, second), "5 837 m\nQ\nq\nn\n");
+
+  // Without a level to close.
+  const std::size_t third = p.Content().Count();
+  p.BeginText();
+  p.MarkPathStart();
+  p.Rectangle(0, 0, 5, 5);
+  p.ClipToPendingPath({});
+  EXPECT_EQ(LinesSince(p, third), "BT\nET\nq\n0 842 5 -5 re\nW\nn\n");
+  EXPECT_EQ(p.SaveDepth(), 3);
 }
 
 TEST_F(PageGraphicsTest, ClipWritesWOnlyWhileAPathIsBuilt) {
@@ -488,13 +584,13 @@ TEST_F(PageGraphicsTest, Arcs) {
        0.25L, 50},
   };
   for (const auto& c : cases) {
-    const std::size_t mark = p.Content.Count();
+    const std::size_t mark = p.Content().Count();
     const TRealPoint r = c.draw(p);
     EXPECT_EQ(LinesSince(p, mark), c.lines) << c.name;
     EXPECT_NEAR(static_cast<double>(r.x), static_cast<double>(c.x), 1e-4) << c.name;
     EXPECT_NEAR(static_cast<double>(r.y), static_cast<double>(c.y), 1e-4) << c.name;
   }
-  const std::size_t mark = p.Content.Count();
+  const std::size_t mark = p.Content().Count();
   p.Pie(0, 0, 100, 100, 100, 50, 50, 0);
   EXPECT_EQ(LinesSince(p, mark),
             "49.9999 841.4999 m\n"
@@ -530,26 +626,26 @@ TEST_F(PageGraphicsTest, Images) {
        "/Im0 Do\n"
        "Q\n"},
   });
-  EXPECT_TRUE(p.UsesImageB);
-  EXPECT_TRUE(p.UsesImageC);
-  ASSERT_EQ(p.PageImages.size(), 2u) << "each image once";
-  EXPECT_EQ(p.PageImages[0], &doc.Images().Items(0));
-  EXPECT_EQ(p.PageImages[1], &doc.Images().Items(1));
-  EXPECT_EQ(p.SaveDepth, 1);
+  EXPECT_TRUE(p.UsesImageB());
+  EXPECT_TRUE(p.UsesImageC());
+  ASSERT_EQ(p.PageImages().size(), 2u) << "each image once";
+  EXPECT_EQ(p.PageImages()[0], &doc.Images().Items(0));
+  EXPECT_EQ(p.PageImages()[1], &doc.Images().Items(1));
+  EXPECT_EQ(p.SaveDepth(), 1);
 
-  const std::size_t mark = p.Content.Count();
-  p.InText = true;
+  p.BeginText();
+  const std::size_t mark = p.Content().Count();
   for (int index : {-1, 2}) EXPECT_EQ(MessageOf([&] { p.ShowImage(index, 0, 0, 1, 1, 0); }), "Out of range") << index;
   EXPECT_EQ(LinesSince(p, mark), "") << "nothing is appended, not even ET";
-  EXPECT_EQ(p.PageImages.size(), 2u);
+  EXPECT_EQ(p.PageImages().size(), 2u);
 }
 
 TEST_F(PageGraphicsTest, GrayImagesAreBlackAndWhiteProcedures) {
   TPDFPage& p = Begin();
   AddImage(8, true);
   p.RawShowImage(0, 0, 0, 1, 1, 0);
-  EXPECT_TRUE(p.UsesImageB);
-  EXPECT_FALSE(p.UsesImageC);
+  EXPECT_TRUE(p.UsesImageB());
+  EXPECT_FALSE(p.UsesImageC());
 }
 
 // The colour of pixel (X, Y) of a binary PPM file.

@@ -95,9 +95,9 @@ TEST_F(HostTest, MissingMetafileFailsAndLeavesThePageAsItWas) {
   const std::string missing = dir.File("none.emf");
   EXPECT_NE(PrintPageF(missing.c_str()), 0);
   EXPECT_EQ(std::string(kelvo_last_error()), "Cannot open file \"" + missing + "\". No such file or directory");
-  EXPECT_FALSE(host::CurrentDocument()->CurrentPage()->CanvasHandedOut);
+  EXPECT_FALSE(host::CurrentDocument()->CurrentPage()->CanvasHandedOut());
   EXPECT_EQ(SetPage(0, 0, 200, 100), 0);
-  EXPECT_EQ(host::CurrentDocument()->CurrentPage()->Metafile->Width(), 267) << "the recording still follows the size";
+  EXPECT_EQ(host::CurrentDocument()->CurrentPage()->Recording()->Width(), 267) << "the recording still follows the size";
 }
 
 TEST_F(HostTest, BadMemoryBlocksAreRefusedNotRead) {
@@ -197,10 +197,10 @@ TEST_F(HostTest, SetPageAfterDrawingChangesThePageButNotItsRecording) {
   ASSERT_EQ(BeginDoc(path.c_str()), 0);
   ASSERT_EQ(PrintPageM(emf.data(), static_cast<int32_t>(emf.size())), 0) << kelvo_last_error();
   TPDFPage& page = *host::CurrentDocument()->CurrentPage();
-  EXPECT_TRUE(page.CanvasHandedOut);
+  EXPECT_TRUE(page.CanvasHandedOut());
   ASSERT_EQ(SetPage(0, 1, 300, 400), 0) << kelvo_last_error();
-  EXPECT_EQ(page.Metafile->Width(), 793);
-  EXPECT_EQ(page.Metafile->Height(), 1123);
+  EXPECT_EQ(page.Recording()->Width(), 793);
+  EXPECT_EQ(page.Recording()->Height(), 1123);
   ASSERT_EQ(PrintPageM(emf.data(), static_cast<int32_t>(emf.size())), 0) << "a second metafile on the same page";
   ASSERT_EQ(EndDoc(), 0) << kelvo_last_error();
   EXPECT_EQ(MediaBoxOf(path), "[0 0 400 300]");

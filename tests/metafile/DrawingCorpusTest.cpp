@@ -1,7 +1,8 @@
 // Every metafile of the corpus of real files (KELVO_CORPUS_DIR) that loads
 // becomes a page of a PDF that qpdf checks clean and poppler renders without
 // a complaint, those whose records are broken included: what the record
-// handlers write must be a content stream that readers accept.
+// handlers write must be a content stream that readers accept, with its
+// operators in the order PDF asks for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,15 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/TPDFDocument.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/base/Exception.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
-#include "tests/support/PdfChecks.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/OperatorOrder.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PdfInspector.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
@@ -25,12 +30,42 @@ namespace {
 
 using test::CorpusMetafiles;
 
+// Files whose drawing still writes a colour or a line width between a path
+// and its painting operator (corpus-relative). They are listed, not failed,
+// until the drawing records are mended; a file that is clean again must
+// leave the list.
+const std::set<std::string> kKnownOrderFaults = {
+    "libUEMF/test_libuemf_ref.emf",
+    "libemf2svg/tests/resources/emf-corrupted/bad_corrupted_2014-12-07-160856.emf",
+    "libemf2svg/tests/resources/emf/test-092.emf",
+    "wmf2svg/src/test/data/emf/fulltest.emf",
+};
+
+// The operator-order faults of every page content stream of a file.
+std::vector<std::string> ContentOrderFaults(const std::string& pdf) {
+  const test::PdfInspector inspector = test::PdfInspector::FromFile(pdf);
+  std::vector<std::string> faults;
+  for (const test::PdfObject& object : inspector.Objects()) {
+    const std::size_t contents = object.Dictionary.find("/Contents [");
+    if (object.Dictionary.find("/Type /Page\r\n") == std::string::npos || contents == std::string::npos) continue;
+    const test::PdfObject* stream = inspector.Object(std::atoi(object.Dictionary.c_str() + contents + 11));
+    if (stream == nullptr) {
+      faults.push_back("no content stream for page " + std::to_string(object.Number));
+      continue;
+    }
+    for (const std::string& fault : test::OperatorOrderFaults(stream->Stream, test::ContentExtent::WholePage))
+      faults.push_back(fault);
+  }
+  return faults;
+}
+
 TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
   const std::string dirName = test::CorpusFolder();
   if (dirName.empty()) GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
   test::TempDir dir;
   int written = 0;
   int refused = 0;
+  int known = 0;
   for (const std::filesystem::path& file : CorpusMetafiles(dirName)) {
     SCOPED_TRACE(file.string());
     TMetafile metafile;
@@ -42,6 +77,7 @@ TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
     }
     const std::string pdf = dir.File("corpus.pdf");
     TPDFDocument doc;
+    doc.SetTranslator(&TEMWTranslator::Instance());
     doc.SetFileName(pdf);
     ASSERT_NO_THROW({
       doc.BeginDoc();
@@ -49,9 +85,22 @@ TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
       doc.EndDoc();
     });
     EXPECT_TRUE(test::CheckPdf(pdf));
+    const std::vector<std::string> faults = ContentOrderFaults(pdf);
+    const std::string name = std::filesystem::relative(file, dirName).generic_string();
+    if (kKnownOrderFaults.count(name) != 0) {
+      EXPECT_FALSE(faults.empty()) << name << " is in order now: take it off kKnownOrderFaults";
+      if (!faults.empty()) {
+        std::cout << "[ known    ] " << name << ": " << faults.size() << " operator-order fault(s), first "
+                  << faults.front() << "\n";
+        ++known;
+      }
+    } else {
+      EXPECT_TRUE(faults.empty()) << faults.size() << " operator-order fault(s), first " << faults.front();
+    }
     ++written;
   }
-  std::cout << "[ corpus   ] " << written << " written, " << refused << " refused by the container\n";
+  std::cout << "[ corpus   ] " << written << " written, " << refused << " refused by the container, " << known
+            << " with known operator-order faults\n";
   EXPECT_GT(written, 0);
 }
 

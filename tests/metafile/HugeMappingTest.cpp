@@ -19,7 +19,7 @@ namespace kelvo {
 namespace {
 
 using test::EmfBuilder;
-using test::TranslatorTest;
+class HugeMappingTest : public test::TranslatorFixture {};
 
 // Every shape record, each painted.
 void DrawShapes(EmfBuilder& b) {
@@ -48,7 +48,7 @@ long double LargestNumber(const test::Lines& lines) {
   return largest;
 }
 
-TEST_F(TranslatorTest, MappingsFarBeyondThePageWriteWhatReadersAccept) {
+TEST_F(HugeMappingTest, MappingsFarBeyondThePageWriteWhatReadersAccept) {
   struct TCase {
     const char* Name;
     std::function<void(EmfBuilder&)> Mapping;

@@ -20,11 +20,11 @@
 namespace kelvo {
 namespace {
 
-using test::TranslatorTest;
-
 using test::CorpusMetafiles;
 
-TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
+class TranslatorCorpusTest : public test::TranslatorFixture {};
+
+TEST_F(TranslatorCorpusTest, EveryCorpusFileTranslates) {
   const std::string dirName = test::CorpusFolder();
   if (dirName.empty()) GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";
   const std::vector<std::filesystem::path> files = CorpusMetafiles(dirName);
@@ -40,7 +40,7 @@ TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
       ++refused;
       continue;
     }
-    page().Content.Clear();
+    doc.NewPage();  // a page of its own
     EXPECT_NO_THROW({
       TEMWParser parser(page());
       parser.LoadMetafile(metafile);

@@ -17,9 +17,11 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/TEMWTranslator.h"
 #include "platform/gdi/EmfRecord.h"
 #include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
+#include "tests/support/OperatorOrder.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo::test {
@@ -49,9 +51,10 @@ inline XFORM Xform(float m11, float m12, float m21, float m22, float dx, float d
   return x;
 }
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    doc.SetTranslator(&TEMWTranslator::Instance());
     doc.SetFileName(dir.File("t.pdf"));
     doc.BeginDoc();
   }
@@ -62,9 +65,9 @@ protected:
 
   TPDFPage& page() { return *doc.CurrentPage(); }
 
-  // Translates the metafile on an emptied page and returns the lines
-  // written after the default state. The translator stays available as
-  // parser() for a look at the mirror, and for dispatching more records.
+  // Translates the metafile on the page and returns the lines it wrote
+  // after the default state. The translator stays available as parser()
+  // for a look at the mirror, and for dispatching more records.
   Lines Translate(const EmfBuilder& builder) {
     Lines lines = TranslateAll(builder);
     // Every translation starts from the device context's one-pixel black
@@ -75,14 +78,19 @@ protected:
     return lines;
   }
 
-  // Every line written, the default state included.
+  // Every line the translation wrote, the default state included; their
+  // operators must stand in an order readers accept.
   Lines TranslateAll(const EmfBuilder& builder) {
     metafile_ = std::make_unique<TMetafile>(builder.Load());
-    page().Content.Clear();
+    // A translation starts with no path on the page.
+    page().MarkPathStart();
+    const std::size_t mark = page().Content().Count();
     parser_ = std::make_unique<TEMWParser>(page());
     parser_->LoadMetafile(*metafile_);
     parser_->Execute();
-    return page().Content.Lines();
+    const Lines lines = LinesSince(mark);
+    EXPECT_TRUE(OperatorOrderIsValid(lines, ContentExtent::Fragment));
+    return lines;
   }
 
   inline static const Lines kDefaultLines = {"0.75 w", "1 1 1 rg"};
@@ -91,9 +99,15 @@ protected:
 
   // Lines written by one more record after the translation.
   Lines Dispatch(const Bytes& record) {
-    page().Content.Clear();
+    const std::size_t mark = page().Content().Count();
     parser_->DispatchRecord(TEmfRecord(record));
-    return page().Content.Lines();
+    return LinesSince(mark);
+  }
+
+  // The page's lines from line Mark on.
+  Lines LinesSince(std::size_t mark) {
+    const Lines& all = page().Content().Lines();
+    return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end());
   }
 
   // Makes the reference device (and so the shadow context) refuse world

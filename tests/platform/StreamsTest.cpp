@@ -4,6 +4,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/io/TCompressionStream.h"
+#include "platform/io/TCountingStream.h"
 #include "platform/io/TFileStream.h"
 #include "platform/io/TMemoryStream.h"
 #include "platform/io/TStringList.h"
@@ -127,6 +128,31 @@ TEST(TCompressionStreamTest, LevelsGiveZlibDataThatInflatesBack) {
     EXPECT_EQ(test::Inflate(std::string(packed.begin(), packed.end())), text);
   }
   EXPECT_EQ(test::Inflate(std::string(reinterpret_cast<const char*>(Deflate("", 0, TDeflateLevel::dlDefault).data()), 8)), "");
+}
+
+TEST(TCountingStreamTest, CountsWhatItPassesOn) {
+  TMemoryStream sink;
+  TCountingStream counter(&sink);
+  counter.WriteText("abc");
+  counter.WriteText("");
+  counter.WriteText("de");
+  EXPECT_EQ(counter.Count(), 5);
+  EXPECT_EQ(counter.Position(), 5);
+  EXPECT_EQ(sink.Size(), 5);
+  EXPECT_THROW(counter.SetPosition(0), EStreamError);
+  char byte;
+  EXPECT_THROW(counter.Read(&byte, 1), EStreamError);
+
+  // A write the next stream refuses is not counted.
+  TMemoryStream readOnly;
+  readOnly.SetPointer("x", 1);
+  TCountingStream refused(&readOnly);
+  EXPECT_THROW(refused.WriteText("abc"), EWriteError);
+  EXPECT_EQ(refused.Count(), 0);
+
+  TCountingStream alone;
+  alone.WriteText("1234");
+  EXPECT_EQ(alone.Count(), 4);
 }
 
 }  // namespace

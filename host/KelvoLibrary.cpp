@@ -1,1 +1,0 @@
-// libkelvo.so: the exports come from the host layer library, linked whole.
