@@ -16,6 +16,7 @@
 # remaining targets ran. The inputs each target found are kept there too,
 # so that a later run goes on from them.
 #
+# KELVO_FUZZ_TARGETS (names separated by blanks) runs only those targets.
 # With KELVO_FUZZ_COVERAGE=1 each target's inputs are then replayed through
 # a build with clang's source coverage, and the lines covered are printed
 # per folder of the project.
@@ -32,6 +33,14 @@ CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$here" -B "$build" -DCMAKE_BUI
 # One line per target: its name, its input limit and the real files it also
 # starts from (metafiles: the corpus).
 mapfile -t lines < <(grep -v '^$' "$build/fuzz/fuzz-targets.txt")
+if [ -n "${KELVO_FUZZ_TARGETS:-}" ]; then
+  chosen=()
+  for line in "${lines[@]}"; do
+    for name in $KELVO_FUZZ_TARGETS; do [ "${line%% *}" = "$name" ] && chosen+=("$line"); done
+  done
+  [ ${#chosen[@]} -gt 0 ] || { echo "fuzz: no target named $KELVO_FUZZ_TARGETS" >&2; exit 2; }
+  lines=("${chosen[@]}")
+fi
 targets=()
 for line in "${lines[@]}"; do targets+=("${line%% *}"); done
 cmake --build "$build" -j"${KELVO_JOBS:-$(nproc)}" --target kelvo_fuzz_seeds "${targets[@]}"
