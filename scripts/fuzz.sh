@@ -54,9 +54,11 @@ python="$(command -v /usr/bin/python3 || command -v python3)"
 if [ -d "$corpus" ]; then
   mkdir -p "$work/seeds/metafiles"
   find "$corpus" -type f \( -iname '*.emf' -o -iname '*.wmf' \) -exec cp {} "$work/seeds/metafiles/" \;
-elif [ -n "${CI:-}" ]; then
-  echo "fuzz: corpus folder not found: $corpus" >&2
-  exit 1
+else
+  case "${CI:-}" in
+    "" | 0 | false) echo "fuzz: corpus folder not found: $corpus; the seeds only" >&2 ;;
+    *) echo "fuzz: corpus folder not found: $corpus" >&2; exit 1 ;;
+  esac
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"

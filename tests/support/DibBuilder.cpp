@@ -138,6 +138,7 @@ Dib BuildDib(const DibShape& shape, const std::vector<std::vector<std::uint32_t>
       std::uint32_t packed = 0;
       switch (shape.BitCount) {
         case 1: row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (v & 1) << (7 - x % 8)); break;
+        case 2: row[x / 4] = static_cast<std::uint8_t>(row[x / 4] | (v & 3) << (6 - 2 * (x % 4))); break;
         case 4: row[x / 2] = static_cast<std::uint8_t>(row[x / 2] | (v & 15) << (x % 2 == 0 ? 4 : 0)); break;
         case 8: row[x] = static_cast<std::uint8_t>(v); break;
         case 16:
@@ -151,11 +152,13 @@ Dib BuildDib(const DibShape& shape, const std::vector<std::vector<std::uint32_t>
           row[3 * x + 1] = static_cast<std::uint8_t>(g);
           row[3 * x + 2] = static_cast<std::uint8_t>(r);
           break;
-        default:
+        case 32:
           packed = masked ? ThroughMask(r, shape.Masks[0]) | ThroughMask(g, shape.Masks[1]) |
                                 ThroughMask(b, shape.Masks[2]) | ThroughMask(a, shape.Masks[3])
                           : v;
           for (int k = 0; k < 4; ++k) row[4 * x + k] = static_cast<std::uint8_t>(packed >> (8 * k));
+          break;
+        default:  // no such DIB: its rows stay zero, of the size its bit count gives
           break;
       }
     }
