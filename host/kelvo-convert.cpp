@@ -97,7 +97,8 @@ bool ParseInt(const char* text, long min, long max, long& value) {
   return errno == 0 && end != text && *end == '\0' && value >= min && value <= max;
 }
 
-// 0: go on; otherwise the exit code.
+// 0: go on; -1: the usage was asked for and printed; otherwise the exit
+// code of a command line that is not understood.
 int ParseArguments(int argc, char** argv, TOptions& o) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
