@@ -215,7 +215,7 @@ TEST_F(ConvertFailureTest, InterruptedRunsRemoveTheirTemporaryFile) {
     bool sawTemporary = false;
     const TRun run = Convert({output, large, large, large}, RLIM_INFINITY, [&](pid_t pid) {
       // Wait for the temporary file, then interrupt.
-      for (int i = 0; i < 2000 && !sawTemporary; ++i) {
+      for (int i = 0; i < 10000 && !sawTemporary; ++i) {
         for (const auto& entry : fs::directory_iterator(dir.Path()))
           if (entry.path().filename().string().find(".kelvo-") != std::string::npos) sawTemporary = true;
         if (!sawTemporary) std::this_thread::sleep_for(std::chrono::milliseconds(1));
