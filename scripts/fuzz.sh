@@ -8,6 +8,9 @@
 #
 #   scripts/fuzz.sh SECONDS [WORKERS]
 #
+# SECONDS 0 runs no target: with KELVO_FUZZ_COVERAGE=1 it only measures
+# what the inputs kept from earlier runs cover.
+#
 # One worker (the default) runs with a fixed seed (KELVO_FUZZ_SEED, 1), as CI
 # does; more workers run libFuzzer's fork mode for longer runs by hand. A
 # crash, a sanitizer report, a timeout, running out of memory or a wrong
@@ -78,6 +81,7 @@ for line in "${lines[@]}"; do
   else
     options+=(-seed="${KELVO_FUZZ_SEED:-1}")
   fi
+  [ "$seconds" -gt 0 ] || continue
   echo "fuzz: $target for ${seconds} s with $workers worker(s); log in $log"
   if "$build/fuzz/$target" "${options[@]}" "$found" "${starts[@]}" >"$log" 2>&1; then
     summary=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
