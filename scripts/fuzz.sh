@@ -110,16 +110,14 @@ if [ "${KELVO_FUZZ_COVERAGE:-0}" = 1 ]; then
     llvm-profdata merge -sparse "$work/$target"-*.profraw -o "$work/$target.profdata"
     echo "fuzz: lines of the project covered by the inputs of $target:"
     llvm-cov report "$coverage/fuzz/$target" -instr-profile="$work/$target.profdata" 2>/dev/null |
-      awk -v root="$here/" '
-        index($1, root) == 1 {
-          file = substr($1, length(root) + 1)
-          if (file ~ /^(tests|fuzz)\//) next
-          n = split(file, part, "/"); folder = (n > 2 && part[1] == "platform") ? part[1] "/" part[2] : part[1]
+      awk '
+        $1 ~ /^(core|metafile|platform|fonts|codecs|host)\// && $8 ~ /^[0-9]+$/ {
+          n = split($1, part, "/"); folder = (n > 2 && part[1] == "platform") ? part[1] "/" part[2] : part[1]
           lines[folder] += $8; missed[folder] += $9; all += $8; allMissed += $9
         }
         END {
           for (f in lines) printf "  %-16s %6d of %6d lines (%.1f%%)\n", f, lines[f] - missed[f], lines[f], 100 * (lines[f] - missed[f]) / lines[f]
-          printf "  %-16s %6d of %6d lines (%.1f%%)\n", "all", all - allMissed, all, 100 * (all - allMissed) / all
+          if (all > 0) printf "  %-16s %6d of %6d lines (%.1f%%)\n", "(all)", all - allMissed, all, 100 * (all - allMissed) / all
         }' | sort
   done
 fi
