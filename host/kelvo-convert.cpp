@@ -231,7 +231,9 @@ std::string CreateTemporary(const TTarget& target, const std::string& output) {
   const int error = errno;
   if (fd >= 0) g_haveTemporary = 1;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
-  if (fd < 0) throw TFailure{CannotCreate(output, error)};
+  // The folder must take a new file: the output is replaced, never written
+  // in place.
+  if (fd < 0) throw TFailure{CannotCreate(pattern, error)};
   ::fchmod(fd, target.Mode);
   ::close(fd);
   return g_temporary;
