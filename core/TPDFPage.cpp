@@ -173,7 +173,7 @@ void TPDFPage::NumberResources() {
   for (TPDFFont* font : pageFonts_)
     if (font->ObjectNumber == -1 && font->UsedOnPage) font->ObjectNumber = owner_.GetNextID();
   for (TPDFImage* image : pageImages_)
-    if (image->ObjectNumber == -1) image->Save(owner_);
+    if (image->ObjectNumber() == -1) image->Save(owner_);
   for (auto& annotation : annotations_)
     if (annotation->AnnotID == -1) annotation->AnnotID = owner_.GetNextID();
 }
@@ -208,7 +208,7 @@ void TPDFPage::SavePage() {
   if (!pageImages_.empty()) {
     owner_.Write(" /XObject <<");
     for (TPDFImage* image : pageImages_)
-      owner_.Write("/" + image->ResourceName + " " + IntToStr(image->ObjectNumber) + " 0 R");
+      owner_.Write("/" + image->Name() + " " + IntToStr(image->ObjectNumber()) + " 0 R");
     owner_.Write(">>");
   }
   owner_.EndDict();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/GeometryHelpers.h"
@@ -109,6 +110,8 @@ private:
   TPaperOrientation orientation_ = orPortrait;
   std::vector<TPDFFont*> pageFonts_;
   std::vector<TPDFImage*> pageImages_;
+  // The same images, for telling at once whether one is listed already.
+  std::unordered_set<const TPDFImage*> listedImages_;
   int resourcesID_ = 0;
   int pageID_ = 0;
   int contentsID_ = 0;

@@ -229,7 +229,7 @@ void TPDFPage::RawShowImage(int index, long double x, long double y, long double
   TPDFImages& images = Owner().Images();
   if (index < 0 || static_cast<std::size_t>(index) >= images.Count()) throw TPDFException(SOutOfRange);
   TPDFImage& image = images.Items(static_cast<std::size_t>(index));
-  if (image.BitsPerComponent == 1 || image.Gray)
+  if (image.BitsPerComponent() == 1 || image.Gray())
     usesImageB_ = true;
   else
     usesImageC_ = true;
@@ -237,11 +237,9 @@ void TPDFPage::RawShowImage(int index, long double x, long double y, long double
   Translate(x, y);
   if (std::fabs(angle) > kMinImageAngle) Rotate(angle);  // about the bottom-left corner
   Concat(w, 0, 0, h, 0, 0);
-  AppendLine("/" + image.ResourceName + " Do");
+  AppendLine("/" + image.Name() + " Do");
   GStateRestore();
-  for (const TPDFImage* shown : pageImages_)
-    if (shown == &image) return;
-  pageImages_.push_back(&image);
+  if (listedImages_.insert(&image).second) pageImages_.push_back(&image);
 }
 
 // ---- Operators in device units

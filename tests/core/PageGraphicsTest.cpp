@@ -13,6 +13,8 @@
 #include "core/TPDFImages.h"
 #include "core/TPDFPage.h"
 #include "core/TWrittenState.h"
+#include "platform/gdi/TBitmap.h"
+#include "platform/jpeg/TJPEGImage.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
@@ -22,27 +24,13 @@ namespace {
 
 using test::MessageOf;
 
-// A 2 by 2 RGB picture: red and green on top, blue and white below.
-class QuadrantImage : public TPDFImage {
-public:
-  QuadrantImage(std::string name, int bitsPerComponent, bool gray) {
-    ResourceName = std::move(name);
-    BitsPerComponent = bitsPerComponent;
-    Gray = gray;
-  }
-  void Save(TPDFDocument& document) override {
-    const unsigned char samples[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    document.StartObj(ObjectNumber);
-    document.Write("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
-                   "/BitsPerComponent 8 /Length 12");
-    document.EndDict();
-    document.StartStream();
-    document.WriteBytes(samples, sizeof samples);
-    document.Write("");
-    document.EndStream();
-    document.EndObj();
-  }
-};
+// A 2 by 2 picture: red and green on top, blue and white below.
+void PaintQuadrants(TBitmap& bitmap) {
+  bitmap.SetSize(2, 2);
+  bitmap.Canvas().SetPixel(0, 0, 0x0000FF);
+  bitmap.Canvas().SetPixel(1, 0, 0x00FF00);
+  bitmap.Canvas().SetPixel(0, 1, 0xFF0000);
+}
 
 class PageGraphicsTest : public ::testing::Test {
 protected:
@@ -55,9 +43,21 @@ protected:
     doc.BeginDoc();
     return *doc.CurrentPage();
   }
+  // The quadrants as RGB samples, as one-bit fax data, or as gray JPEG.
   void AddImage(int bitsPerComponent = 8, bool gray = false) {
-    const auto index = doc.Images().Count();
-    doc.Images().Add(std::make_unique<QuadrantImage>("Im" + std::to_string(index), bitsPerComponent, gray));
+    TBitmap bitmap;
+    PaintQuadrants(bitmap);
+    if (bitsPerComponent == 1) {
+      bitmap.SetPixelFormat(TPixelFormat::pf1bit);
+      doc.AddImage(bitmap, TImageEncoding::ieG4, -1, false, -1);
+    } else if (gray) {
+      TJPEGImage jpeg;
+      jpeg.SetGrayscale(true);
+      jpeg.Assign(bitmap);
+      doc.AddImage(jpeg, TImageEncoding::ieJPEG, -1, false, -1);
+    } else {
+      doc.AddImage(bitmap, TImageEncoding::ieFlate, -1, false, -1);
+    }
   }
   // The lines appended since line Mark, each followed by "\n".
   static std::string LinesSince(const TPDFPage& p, std::size_t mark) {
