@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "metafile/BitmapRecords.h"
 #include "metafile/ClipRecords.h"
 #include "metafile/LineRecords.h"
 #include "metafile/ObjectRecords.h"
@@ -24,8 +25,6 @@ struct TDispatch {
 };
 
 constexpr TDispatch Ignored(DWORD type) { return {type, nullptr, false, false}; }
-// Ignored for now: the handler comes with its record family.
-constexpr TDispatch Pending(DWORD type) { return Ignored(type); }
 constexpr TDispatch Handled(DWORD type, TRecordHandler handler) { return {type, handler, false, false}; }
 // The types that leave text mode as it is.
 constexpr TDispatch Keeps(TDispatch entry) {
@@ -112,12 +111,12 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_INVERTRGN),
     Ignored(EMR_PAINTRGN),
     Handled(EMR_EXTSELECTCLIPRGN, HandleExtSelectClipRgn),
-    Keeps(Pending(EMR_BITBLT)),
-    Pending(EMR_STRETCHBLT),
+    Keeps(Handled(EMR_BITBLT, HandleBitBlt)),
+    Handled(EMR_STRETCHBLT, HandleStretchBlt),
     Ignored(EMR_MASKBLT),
     Ignored(EMR_PLGBLT),
-    Pending(EMR_SETDIBITSTODEVICE),
-    Pending(EMR_STRETCHDIBITS),
+    Handled(EMR_SETDIBITSTODEVICE, HandleSetDIBitsToDevice),
+    Handled(EMR_STRETCHDIBITS, HandleStretchDIBits),
     Keeps(Handled(EMR_EXTCREATEFONTINDIRECTW, HandleExtCreateFontIndirectW)),
     Text(EMR_EXTTEXTOUTA),
     Text(EMR_EXTTEXTOUTW),
@@ -150,7 +149,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_COLORCORRECTPALETTE),
     Ignored(EMR_SETICMPROFILEA),
     Ignored(EMR_SETICMPROFILEW),
-    Pending(EMR_ALPHABLEND),
+    Handled(EMR_ALPHABLEND, HandleAlphaBlend),
     Ignored(EMR_SETLAYOUT),
     Ignored(EMR_TRANSPARENTBLT),
     Ignored(EMR_RESERVED_117),
