@@ -77,6 +77,7 @@ TPDFImage::TPDFImage(TGraphic& graphic, TImageEncoding encoding, TPDFDocument& d
     EncodeFax(graphic);
   }
   data_.Seek(0, TSeekOrigin::soBeginning);
+  dataSize_ = static_cast<std::size_t>(data_.Size());
 }
 
 void TPDFImage::EncodeMask(TGraphic& graphic, int transparentColor) {
@@ -171,8 +172,9 @@ void TPDFImage::Save(TPDFDocument& document) {
   }
 
   TPDFStreamObject::Write(document.Writer(), objectNumber_, TStreamEncoding::Encoded(filter), dictionary,
-                          std::as_const(data_).Memory(), static_cast<std::size_t>(data_.Size()));
+                          std::as_const(data_).Memory(), dataSize_);
   data_.Clear();
+  dataSize_ = 0;
   written_ = true;
 }
 

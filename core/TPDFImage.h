@@ -4,6 +4,9 @@
 // JPEG or CCITT fax data), and written once as an image XObject. A stencil
 // mask is made from a bitmap and its transparent colour; an image may name
 // an earlier mask.
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/TPDFTypes.h"
@@ -46,7 +49,7 @@ public:
   // Fax data whose 1 bits are black.
   bool BlackIs1() const { return blackIs1_; }
   // The encoded samples; empty once written.
-  const TMemoryStream& Data() const { return data_; }
+  std::span<const std::uint8_t> Data() const { return {data_.Memory(), dataSize_}; }
 
   // Writes the image object (after its mask's, when the mask is not
   // written yet), taking the next object number; nothing the second time.
@@ -65,6 +68,7 @@ private:
   int height_ = 0;
   int width_ = 0;
   TMemoryStream data_;
+  std::size_t dataSize_ = 0;
   int bitsPerComponent_ = 8;
   bool gray_ = false;
   bool written_ = false;

@@ -1,6 +1,8 @@
 #include "metafile/BitmapRecords.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -66,6 +68,14 @@ bool ReadRecordDib(const TEmfRecord& record, const TDibFields& f, TRecordDib& di
   if (!source.Valid()) return false;
   dib.Format = source.Format();
   return true;
+}
+
+// The blits name the top row of their source rectangle counting from the
+// top of the source bitmap; StretchDIBits counts the rows of a bottom-up
+// DIB from its bottom row.
+int DibSourceY(const TDibFormat& format, std::int64_t ySrc, std::int64_t height) {
+  const std::int64_t y = format.TopDown ? ySrc : format.Height - ySrc - height;
+  return static_cast<int>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
 // A scratch bitmap of Width x Height in the screen's format, white, with
@@ -225,7 +235,8 @@ void HandleBitBlt(TEMWParser& parser, const TEmfRecord& record) {
       TBitmap scratch;
       SizeScratch(scratch, cx, cy);
       StretchDIBits(scratch.Canvas().Handle(), 0, 0, cx, cy, record.I32(TEmrBitBlt::xSrc),
-                    record.I32(TEmrBitBlt::ySrc), cx, cy, dib.Bits, dib.Info, dib.Usage, rop);
+                    DibSourceY(dib.Format, record.I32(TEmrBitBlt::ySrc), cy), cx, cy, dib.Bits, dib.Info, dib.Usage,
+                    rop);
       index = Register(parser, scratch, PictureEncoding(parser));
     }
     ShowAtBounds(parser, index, record.Rect(TEmrBitBlt::rclBounds));
@@ -330,7 +341,8 @@ void HandleAlphaBlend(TEMWParser& parser, const TEmfRecord& record) {
     TBitmap source;
     SizeScratch(source, cx, cy);
     StretchDIBits(source.Canvas().Handle(), 0, 0, cx, cy, record.I32(TEmrAlphaBlend::xSrc),
-                  record.I32(TEmrAlphaBlend::ySrc), cx, cy, dib.Bits, dib.Info, dib.Usage, SRCCOPY);
+                  DibSourceY(dib.Format, record.I32(TEmrAlphaBlend::ySrc), cy), cx, cy, dib.Bits, dib.Info,
+                  dib.Usage, SRCCOPY);
     FARPROC entry = nullptr;
     if (HMODULE msimg32 = LoadLibraryA("msimg32.dll")) entry = GetProcAddress(msimg32, "AlphaBlend");
     if (entry != nullptr) {
