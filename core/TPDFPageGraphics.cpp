@@ -233,12 +233,22 @@ void TPDFPage::RawShowImage(int index, long double x, long double y, long double
     usesImageB_ = true;
   else
     usesImageC_ = true;
+  // A path object admits no other operator: a picture drawn while a path
+  // is being built goes before the path's lines, which paint nothing yet.
+  const bool pending = pathPending_;
+  std::vector<std::string> path;
+  if (pending) path = content_.TakeFrom(pathStart_);
   GStateSave();
   Translate(x, y);
   if (std::fabs(angle) > kMinImageAngle) Rotate(angle);  // about the bottom-left corner
   Concat(w, 0, 0, h, 0, 0);
   AppendLine("/" + image.Name() + " Do");
   GStateRestore();
+  if (pending) {
+    pathStart_ = content_.Count();
+    for (std::string& line : path) AppendLine(std::move(line));
+    pathPending_ = true;
+  }
   if (listedImages_.insert(&image).second) pageImages_.push_back(&image);
 }
 

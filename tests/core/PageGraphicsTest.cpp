@@ -184,9 +184,6 @@ TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
   TPDFPage& p = Begin(144);
   ASSERT_EQ(p.Scale(), 2);
   ExpectLines(p, {
-      {"LineTo", [](TPDFPage& q) { q.LineTo(20, 40); }, "10 822 l\n"},
-      {"Rectangle", [](TPDFPage& q) { q.Rectangle(20, 40, 220, 140); }, "10 822 100 -50 re\n"},
-      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(3); }, "1.5 w\n"},
       {"ShowImage: the bottom-left corner and the size in points",
        [this](TPDFPage& q) {
          AddImage();
@@ -197,6 +194,9 @@ TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
        "100 0 0 50 0 0 cm\n"
        "/Im0 Do\n"
        "Q\n"},
+      {"LineTo", [](TPDFPage& q) { q.LineTo(20, 40); }, "10 822 l\n"},
+      {"Rectangle", [](TPDFPage& q) { q.Rectangle(20, 40, 220, 140); }, "10 822 100 -50 re\n"},
+      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(3); }, "1.5 w\n"},
   });
   EXPECT_EQ(p.ToDeviceX(10), 20);
   EXPECT_EQ(p.ToDeviceY(822), 40);

@@ -296,6 +296,23 @@ TEST_F(BitmapRecordsTest, AlphaBlendBlendsOverWhiteOrDrawsThePictureAsItIs) {
       << "no source width: the destination filled";
 }
 
+// A path object admits no other operator; the picture is painted at once
+// and the path later, so the picture's lines go before the path's.
+TEST_F(BitmapRecordsTest, APictureDrawnWhileAPathIsBuiltGoesBeforeThePath) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .BeginPath()
+                                    .MoveTo(5, 5)
+                                    .LineTo(50, 50)
+                                    .StretchDIBits({0, 0, 20, 10}, {0, 0, 2, 1}, {0, 0, 2, 1}, SRCCOPY,
+                                                   Dib24({{kRed, kBlue}}))
+                                    .LineTo(60, 50)
+                                    .EndPath()
+                                    .StrokePath());
+  Lines expected = ImageLines("Im0", "0", "834.5", "15", "7.5");
+  expected.insert(expected.end(), {"0 842 m", "n", "0 842 m", "3.75 838.25 m", "37.5 804.5 l", "45 804.5 l", "S", "n"});
+  EXPECT_EQ(lines, expected);
+}
+
 // ---- Pictures that cannot be drawn
 
 TEST_F(BitmapRecordsTest, PicturesOutsideTheirRecordDrawNothing) {
