@@ -101,14 +101,6 @@ bool HasArea(const RECTL& r) {
   return static_cast<std::int64_t>(r.right) - r.left >= 1 && static_cast<std::int64_t>(r.bottom) - r.top >= 1;
 }
 
-// Places an image over rclBounds (reference-device pixels), unrotated.
-void ShowAtBounds(TEMWParser& parser, int index, const RECTL& bounds) {
-  const long double left = bounds.left, top = bounds.top;
-  parser.Page().ShowImage(index, parser.MapX(false, left), parser.MapY(false, top),
-                          parser.MapX(false, static_cast<long double>(bounds.right) - left),
-                          parser.MapY(false, static_cast<long double>(bounds.bottom) - top), 0);
-}
-
 // A size in logical units to page device units: the map-mode scale, the
 // device factor and the world transform's scale.
 long double SizeX(const TEMWParser& parser, long double cx) {
@@ -116,6 +108,28 @@ long double SizeX(const TEMWParser& parser, long double cx) {
 }
 long double SizeY(const TEMWParser& parser, long double cy) {
   return parser.ScaleFactorY() * parser.FactorY() * parser.World().ScaleY * cy;
+}
+
+// Places an image unrotated over the record's bounds (reference-device
+// pixels). Writers that leave the bounds empty still give the destination:
+// the picture then stands at the mapped (X, Y), sized by the destination
+// size CX x CY in logical units.
+void ShowAtBounds(TEMWParser& parser, int index, const RECTL& bounds, LONG x, LONG y, LONG cx, LONG cy) {
+  if (!HasArea(bounds)) {
+    parser.Page().ShowImage(index, parser.MapX(true, x), parser.MapY(true, y), SizeX(parser, cx), SizeY(parser, cy), 0);
+    return;
+  }
+  const long double left = bounds.left, top = bounds.top;
+  parser.Page().ShowImage(index, parser.MapX(false, left), parser.MapY(false, top),
+                          parser.MapX(false, static_cast<long double>(bounds.right) - left),
+                          parser.MapY(false, static_cast<long double>(bounds.bottom) - top), 0);
+}
+
+// The blits place their picture by their destination fields, which stand
+// at the same places in each of them.
+void ShowAtBlitBounds(TEMWParser& parser, int index, const TEmfRecord& record) {
+  ShowAtBounds(parser, index, record.Rect(TEmrBitBlt::rclBounds), record.I32(TEmrBitBlt::xDest),
+               record.I32(TEmrBitBlt::yDest), record.I32(TEmrBitBlt::cxDest), record.I32(TEmrBitBlt::cyDest));
 }
 
 // The destination of a blit without a picture, filled with the fill colour
@@ -202,9 +216,10 @@ void StretchDIBitsMonochrome(TEMWParser& parser, const TEmfRecord& record, const
   }
   const RECTL bounds = record.Rect(TEmrStretchDIBits::rclBounds);
   if (HasArea(bounds)) {
-    ShowAtBounds(parser, index, bounds);
+    ShowAtBounds(parser, index, bounds, 0, 0, 0, 0);
     return;
   }
+  // Sized by the device factor alone.
   parser.Page().ShowImage(index, parser.MapX(true, record.I32(TEmrStretchDIBits::xDest)),
                           parser.MapY(true, record.I32(TEmrStretchDIBits::yDest)),
                           parser.MapX(false, record.I32(TEmrStretchDIBits::cxDest)),
@@ -239,7 +254,7 @@ void HandleBitBlt(TEMWParser& parser, const TEmfRecord& record) {
                     rop);
       index = Register(parser, scratch, PictureEncoding(parser));
     }
-    ShowAtBounds(parser, index, record.Rect(TEmrBitBlt::rclBounds));
+    ShowAtBlitBounds(parser, index, record);
   }
   if (wasTextMode) parser.SetTextMode(true);
 }
@@ -270,7 +285,7 @@ void HandleStretchBlt(TEMWParser& parser, const TEmfRecord& record) {
                whole.Canvas().Handle(), 0, 0, w, h, record.U32(TEmrStretchBlt::dwRop));
     index = Register(parser, stretched, PictureEncoding(parser));
   }
-  ShowAtBounds(parser, index, record.Rect(TEmrStretchBlt::rclBounds));
+  ShowAtBlitBounds(parser, index, record);
 }
 
 // Placed at the top-left corner of the bounds and sized from the DIB's
@@ -291,9 +306,15 @@ void HandleSetDIBitsToDevice(TEMWParser& parser, const TEmfRecord& record) {
                       scans, dib.Bits, dib.Info, dib.Usage);
     index = Register(parser, scratch, PictureEncoding(parser));
   }
+  // At the top-left corner of the bounds, or of the destination when a
+  // writer left the bounds empty.
   const RECTL bounds = record.Rect(TEmrSetDIBitsToDevice::rclBounds);
-  parser.Page().ShowImage(index, parser.MapX(false, bounds.left), parser.MapY(false, bounds.top), SizeX(parser, cx),
-                          SizeY(parser, cy), 0);
+  const bool hasBounds = HasArea(bounds);
+  const long double x = hasBounds ? parser.MapX(false, bounds.left)
+                                  : parser.MapX(true, record.I32(TEmrSetDIBitsToDevice::xDest));
+  const long double y = hasBounds ? parser.MapY(false, bounds.top)
+                                  : parser.MapY(true, record.I32(TEmrSetDIBitsToDevice::yDest));
+  parser.Page().ShowImage(index, x, y, SizeX(parser, cx), SizeY(parser, cy), 0);
 }
 
 void HandleStretchDIBits(TEMWParser& parser, const TEmfRecord& record) {
@@ -314,15 +335,9 @@ void HandleStretchDIBits(TEMWParser& parser, const TEmfRecord& record) {
                   record.U32(TEmrStretchDIBits::dwRop));
     index = Register(parser, scratch, PictureEncoding(parser));
   }
-  const RECTL bounds = record.Rect(TEmrStretchDIBits::rclBounds);
-  if (HasArea(bounds)) {
-    ShowAtBounds(parser, index, bounds);
-    return;
-  }
-  parser.Page().ShowImage(index, parser.MapX(true, record.I32(TEmrStretchDIBits::xDest)),
-                          parser.MapY(true, record.I32(TEmrStretchDIBits::yDest)),
-                          SizeX(parser, record.I32(TEmrStretchDIBits::cxDest)),
-                          SizeY(parser, record.I32(TEmrStretchDIBits::cyDest)), 0);
+  ShowAtBounds(parser, index, record.Rect(TEmrStretchDIBits::rclBounds), record.I32(TEmrStretchDIBits::xDest),
+               record.I32(TEmrStretchDIBits::yDest), record.I32(TEmrStretchDIBits::cxDest),
+               record.I32(TEmrStretchDIBits::cyDest));
 }
 
 // The picture is blended over white when msimg32's AlphaBlend can be had,
@@ -356,7 +371,7 @@ void HandleAlphaBlend(TEMWParser& parser, const TEmfRecord& record) {
       index = Register(parser, source, PictureEncoding(parser));
     }
   }
-  ShowAtBounds(parser, index, record.Rect(TEmrAlphaBlend::rclBounds));
+  ShowAtBlitBounds(parser, index, record);
 }
 
 }  // namespace kelvo

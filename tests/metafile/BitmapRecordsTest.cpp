@@ -270,6 +270,25 @@ TEST_F(BitmapRecordsTest, StretchDIBitsFallbackSizesFollowTheMapping) {
   EXPECT_EQ(lines, expected);
 }
 
+// Writers that leave the bounds empty (0, 0, -1, -1) still give the
+// destination, as the fallback of EMR_STRETCHDIBITS takes it.
+TEST_F(BitmapRecordsTest, PicturesWithEmptyBoundsStandAtTheirDestination) {
+  const Bytes dib = Dib24({{kRed, kBlue}});
+  EmfBuilder b;
+  b.BitBlt(test::kNoBounds, {10, 20, 8, 4}, SRCCOPY, {}, dib);
+  b.StretchBlt(test::kNoBounds, {10, 20, 8, 4}, SRCCOPY, {0, 0, 2, 1}, dib);
+  b.AlphaBlend(test::kNoBounds, {10, 20, 8, 4}, 255u << 16, {0, 0, 2, 1}, dib);
+  b.SetDIBitsToDevice(test::kNoBounds, {10, 20}, {0, 0, 2, 1}, 0, 1, dib);
+  Lines expected;
+  for (const char* name : {"Im0", "Im1", "Im2"}) {
+    const Lines one = ImageLines(name, "7.5", "824", "6", "3");
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  const Lines set = ImageLines("Im3", "7.5", "826.25", "1.5", "0.75");
+  expected.insert(expected.end(), set.begin(), set.end());
+  EXPECT_EQ(Translate(b), expected);
+}
+
 // ---- EMR_ALPHABLEND
 
 TEST_F(BitmapRecordsTest, AlphaBlendBlendsOverWhiteOrDrawsThePictureAsItIs) {
