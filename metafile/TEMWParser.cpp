@@ -94,6 +94,7 @@ void TEMWParser::Execute() {
   WorldOffsetY = 0;
   TransformDepth = 0;
   TransformStack.clear();
+  ResetTextSpacing();
   ResetState();
   TakeDefaultPenAndBrush();
 
@@ -105,6 +106,14 @@ void TEMWParser::Execute() {
   Handles.shrink_to_fit();
   TransformStack.clear();
   TransformStack.shrink_to_fit();
+  Page.SetBaseLine(false);
+  ResetTextSpacing();
+}
+
+void TEMWParser::ResetTextSpacing() {
+  Page.SetHorizontalScaling(100);
+  Page.SetCharacterSpacing(0);
+  Page.SetWordSpacing(0);
 }
 
 bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
