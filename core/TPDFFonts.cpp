@@ -22,7 +22,7 @@ std::string UpperKey(std::string_view name) {
 
 void TPDFFonts::Clear() {
   items_.clear();
-  standard_.assign(standard_.size(), nullptr);
+  standard_.fill(nullptr);
   requested_.clear();
   trueTypeCount_ = 0;
 }

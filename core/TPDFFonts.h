@@ -2,6 +2,7 @@
 // The document's font resources: found by face name, style and variant
 // (single-byte or Unicode) or created on first use, numbered by the pages
 // that use them and written at the end of the document.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/StandardFontWidths.h"
 #include "core/TPDFFont.h"
 #include "core/TPDFTypes.h"
 
@@ -46,7 +48,8 @@ private:
 
   TPDFDocument& owner_;
   std::vector<std::unique_ptr<TPDFFont>> items_;
-  std::vector<TPDFFont*> standard_ = std::vector<TPDFFont*>(14, nullptr);
+  // The standard fonts made so far, by standard index.
+  std::array<TPDFFont*, kStandardFontCount> standard_{};
   // The font each requested key, style and variant was given: a request
   // whose face the enumeration spells otherwise (a name cut to 31
   // characters) finds it again instead of making another.

@@ -232,7 +232,9 @@ protected:
     EXPECT_TRUE(test::QpdfCheck(dir.File("fonts.pdf")));
     test::PdfInspector pdf(bytes);
     // Encrypted streams do not inflate.
-    if (!doc.ProtectionEnabled()) EXPECT_TRUE(pdf.Errors().empty());
+    if (!doc.ProtectionEnabled()) {
+      EXPECT_TRUE(pdf.Errors().empty());
+    }
     return pdf;
   }
   // The font object of a resource name, through the page's resources.

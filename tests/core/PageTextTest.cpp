@@ -37,8 +37,9 @@ class PageTextTest : public ::testing::Test {
 protected:
   void TearDown() override {
     // Whatever a test wrote, readers must accept its order.
-    if (doc.CurrentPage() != nullptr)
+    if (doc.CurrentPage() != nullptr) {
       EXPECT_TRUE(test::OperatorOrderIsValid(doc.CurrentPage()->Content().Lines(), test::ContentExtent::Fragment));
+    }
     if (doc.Generating()) doc.Abort();
   }
   TPDFPage& Begin(int resolution = 72) {
