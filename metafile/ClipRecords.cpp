@@ -6,15 +6,11 @@
 #include "core/TPDFPage.h"
 #include "metafile/RegionData.h"
 #include "metafile/TEMWParser.h"
+#include "platform/gdi/EmfLayout.h"
 
 namespace kelvo {
 
 namespace {
-
-// Field offsets, counted from the record's first byte.
-constexpr std::size_t kClipRectField = 8;    // rclClip of EMR_INTERSECTCLIPRECT
-constexpr std::size_t kRegionSizeField = 8;  // cbRgnData of EMR_EXTSELECTCLIPRGN (iMode follows)
-constexpr std::size_t kRegionField = 16;     // RgnData
 
 // Region rectangles start one page device unit in from their left and top
 // edges.
@@ -30,29 +26,25 @@ void WritePenAndBrush(TEMWParser& parser) {
   parser.ApplyPenDash();
 }
 
-void WriteLineWidth(TEMWParser& parser) { parser.Page.SetLineWidth(parser.FactorX * parser.PenWidth); }
-
 }  // namespace
 
 void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
-  TPDFPage& page = parser.Page;
-  if (parser.ClipActive) {
+  TPDFPage& page = parser.Page();
+  if (parser.Clip().Active) {
     page.GStateRestore();
-    parser.StateDirty = true;
+    parser.ClipClosed();
     WritePenAndBrush(parser);
-    WriteLineWidth(parser);
+    parser.ApplyLineWidth();
   }
-  const RECTL clip = record.Rect(kClipRectField);
-  page.GStateSave();
-  parser.ClipActive = true;
-  page.NewPath();
+  const RECTL clip = record.Rect(TEmrIntersectClipRect::rclClip);
   const TRealRect r{parser.MapX(true, clip.left), parser.MapY(true, clip.top), parser.MapX(true, clip.right),
                     parser.MapY(true, clip.bottom)};
+  page.GStateSave();
+  // The rectangle is kept so that the clip can be opened again after text
+  // that clips to its own rectangle.
+  parser.ClipOpened(true, r);
+  page.NewPath();
   page.Rectangle(r.X1, r.Y1, r.X2, r.Y2);
-  // Kept so that the clip can be opened again after text that clips to
-  // its own rectangle.
-  parser.ClipIsRect = true;
-  parser.ClipRect = r;
   page.Clip();
   page.NewPath();
 }
@@ -60,39 +52,37 @@ void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
 // The path is the one the bracket has written already; the page opens the
 // clip level before it, since no state operator may stand inside a path.
 void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
-  TPDFPage& page = parser.Page;
+  TPDFPage& page = parser.Page();
   page.ClipToPendingPath([&parser, &page] {
-    if (parser.ClipActive) {
+    if (parser.Clip().Active) {
       page.GStateRestore();
-      WriteLineWidth(parser);
+      parser.ApplyLineWidth();
       WritePenAndBrush(parser);
-      parser.StateDirty = true;
+      parser.ClipClosed();
     }
   });
-  parser.ClipActive = true;
-  parser.ClipIsRect = false;
+  parser.ClipOpened(false);
   parser.SetInPath(false);
 }
 
 // No region data removes the clip. A record whose region data does not fit
 // is ignored whole, the open clip included.
 void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record) {
-  const std::optional<TRegionData> region = TRegionData::Read(record, kRegionField, record.U32(kRegionSizeField));
+  using L = TEmrExtSelectClipRgn;
+  const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
   if (!region) return;
-  TPDFPage& page = parser.Page;
-  if (parser.ClipActive) {
-    parser.ClipActive = false;
+  TPDFPage& page = parser.Page();
+  if (parser.Clip().Active) {
+    parser.ClipClosed();
     page.GStateRestore();
-    WriteLineWidth(parser);
+    parser.ApplyLineWidth();
     WritePenAndBrush(parser);
-    parser.StateDirty = true;
   }
   if (!region->HasRegion()) return;
 
   page.GStateSave();
   page.NewPath();
-  parser.ClipActive = true;
-  parser.ClipIsRect = false;
+  parser.ClipOpened(false);
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);
     page.Rectangle(parser.MapX(false, r.left) + kRegionInset, parser.MapY(false, r.top) + kRegionInset,

@@ -6,17 +6,11 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "platform/gdi/EmfLayout.h"
 
 namespace kelvo {
 
 namespace {
-
-// Field offsets, counted from the record's first byte.
-constexpr std::size_t kPointField = 8;        // ptl of EMR_MOVETOEX and EMR_LINETO
-constexpr std::size_t kCountField = 24;       // cptl, after rclBounds
-constexpr std::size_t kPointsField = 28;      // aptl or apts
-constexpr std::size_t kPolyCountField = 24;   // nPolys (cptl follows, unused)
-constexpr std::size_t kPolyCountsField = 32;  // aPolyCounts, then the points
 
 // Point types of EMR_POLYDRAW.
 constexpr std::uint8_t PT_CLOSEFIGURE = 0x01;
@@ -65,22 +59,22 @@ private:
 
 // The point array of a poly record (cptl, then the points).
 std::optional<TPoints> PolyPoints(const TEmfRecord& record, TPointWidth width) {
-  return TPoints::At(record, kPointsField, record.U32(kCountField), width);
+  return TPoints::At(record, TEmrPolyline::aptl, record.U32(TEmrPolyline::cptl), width);
 }
 
-void MoveTo(TEMWParser& parser, TPoint p) { parser.Page.MoveTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
+void MoveTo(TEMWParser& parser, TPoint p) { parser.Page().MoveTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
 
-void LineTo(TEMWParser& parser, TPoint p) { parser.Page.LineTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
+void LineTo(TEMWParser& parser, TPoint p) { parser.Page().LineTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
 
 void CurveTo(TEMWParser& parser, TPoint a, TPoint b, TPoint c) {
-  parser.Page.CurveTo(parser.MapX(true, a.X), parser.MapY(true, a.Y), parser.MapX(true, b.X), parser.MapY(true, b.Y),
+  parser.Page().CurveTo(parser.MapX(true, a.X), parser.MapY(true, a.Y), parser.MapX(true, b.X), parser.MapY(true, b.Y),
                       parser.MapX(true, c.X), parser.MapY(true, c.Y));
 }
 
 // Inside a path bracket a poly record adds its figures to the path built so
 // far; only a record painted on its own starts from an empty path.
 void StartOwnPath(TEMWParser& parser) {
-  if (!parser.InPath) parser.Page.NewPath();
+  if (!parser.Path().InPath) parser.Page().NewPath();
 }
 
 void Polyline(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
@@ -89,7 +83,7 @@ void Polyline(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
   StartOwnPath(parser);
   MoveTo(parser, (*points)[0]);
   for (std::size_t i = 1; i < points->Count(); ++i) LineTo(parser, (*points)[i]);
-  if (!parser.InPath) parser.PaintOpenPath();
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // A polygon is a closed figure inside a bracket too: a stroke of the path
@@ -100,20 +94,20 @@ void Polygon(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
   StartOwnPath(parser);
   MoveTo(parser, (*points)[0]);
   for (std::size_t i = 1; i < points->Count(); ++i) LineTo(parser, (*points)[i]);
-  parser.Page.ClosePath();
-  if (!parser.InPath) parser.PaintClosedPath();
+  parser.Page().ClosePath();
+  if (!parser.Path().InPath) parser.PaintClosedPath();
 }
 
 void PolylineTo(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
   const std::optional<TPoints> points = PolyPoints(record, width);
   if (!points || points->Count() == 0) return;
-  if (!parser.InPath) {
-    parser.Page.NewPath();
-    MoveTo(parser, parser.CurrentPos);
+  if (!parser.Path().InPath) {
+    parser.Page().NewPath();
+    MoveTo(parser, parser.Path().CurrentPos);
   }
   for (std::size_t i = 0; i < points->Count(); ++i) LineTo(parser, (*points)[i]);
-  parser.CurrentPos = (*points)[points->Count() - 1];
-  if (!parser.InPath) parser.PaintOpenPath();
+  parser.SetCurrentPos((*points)[points->Count() - 1]);
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // Points after the last whole piece of three are left out.
@@ -124,39 +118,41 @@ void PolyBezier(TEMWParser& parser, const TEmfRecord& record, TPointWidth width)
   MoveTo(parser, p[0]);
   const std::size_t pieces = (p.Count() - 1) / 3;
   for (std::size_t k = 0; k < pieces; ++k) CurveTo(parser, p[3 * k + 1], p[3 * k + 2], p[3 * k + 3]);
-  if (!parser.InPath) parser.PaintOpenPath();
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 void PolyBezierTo(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
   const std::optional<TPoints> points = PolyPoints(record, width);
   if (!points || points->Count() < 3) return;
   const TPoints& p = *points;
-  if (!parser.InPath) MoveTo(parser, parser.CurrentPos);
+  if (!parser.Path().InPath) MoveTo(parser, parser.Path().CurrentPos);
   const std::size_t pieces = p.Count() / 3;
   for (std::size_t k = 0; k < pieces; ++k) CurveTo(parser, p[3 * k], p[3 * k + 1], p[3 * k + 2]);
-  parser.CurrentPos = p[3 * pieces - 1];
-  if (!parser.InPath) parser.PaintOpenPath();
+  parser.SetCurrentPos(p[3 * pieces - 1]);
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // The figures of a poly-poly record: the counts, and the points that follow
 // them. A figure of count 0 still takes one point (its start). The record
 // is used only when all the points its counts ask for lie inside it.
 class TFigures {
+  using L = TEmrPolyPolyline;
+
 public:
   static std::optional<TFigures> Of(const TEmfRecord& record, TPointWidth width) {
-    const std::size_t figures = record.U32(kPolyCountField);
-    if (!record.Fits(kPolyCountsField, figures, 4)) return std::nullopt;
+    const std::size_t figures = record.U32(L::nPolys);
+    if (!record.Fits(L::aPolyCounts, figures, 4)) return std::nullopt;
     // At most a quarter of the record's size of counts below 2^32 each:
     // the sum cannot overflow 64 bits.
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < figures; ++i) total += FigureSize(record.U32(kPolyCountsField + 4 * i));
-    std::optional<TPoints> points = TPoints::At(record, kPolyCountsField + 4 * figures, total, width);
+    for (std::size_t i = 0; i < figures; ++i) total += FigureSize(record.U32(L::aPolyCounts + 4 * i));
+    std::optional<TPoints> points = TPoints::At(record, L::aPolyCounts + 4 * figures, total, width);
     if (!points) return std::nullopt;
     return TFigures(record, figures, *points);
   }
 
   std::size_t Count() const { return count_; }
-  std::size_t PointsOf(std::size_t figure) const { return FigureSize(record_->U32(kPolyCountsField + 4 * figure)); }
+  std::size_t PointsOf(std::size_t figure) const { return FigureSize(record_->U32(L::aPolyCounts + 4 * figure)); }
   const TPoints& Points() const { return points_; }
 
 private:
@@ -184,7 +180,7 @@ void PolyPoly(TEMWParser& parser, const TEmfRecord& record, TPointWidth width, b
     if (closed) LineTo(parser, p[first]);
     next += size;
   }
-  if (parser.InPath) return;
+  if (parser.Path().InPath) return;
   if (closed) {
     parser.PaintClosedPath();
   } else {
@@ -204,12 +200,12 @@ void PolyDraw(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
   if (!record.Fits(typesAt, n, 1)) return;
   auto type = [&record, typesAt](std::size_t i) { return record.U8(typesAt + i); };
 
-  if (!parser.InPath) parser.Page.NewPath();
-  MoveTo(parser, parser.CurrentPos);
-  TPoint figureStart = parser.CurrentPos;
+  if (!parser.Path().InPath) parser.Page().NewPath();
+  MoveTo(parser, parser.Path().CurrentPos);
+  TPoint figureStart = parser.Path().CurrentPos;
   auto closeFigure = [&parser, &figureStart]() {
     LineTo(parser, figureStart);
-    parser.CurrentPos = figureStart;
+    parser.SetCurrentPos(figureStart);
   };
   std::size_t i = 0;
   while (i < n) {
@@ -217,44 +213,44 @@ void PolyDraw(TEMWParser& parser, const TEmfRecord& record, TPointWidth width) {
     if (t == PT_MOVETO) {
       figureStart = p[i];
       MoveTo(parser, p[i]);
-      parser.CurrentPos = p[i];
+      parser.SetCurrentPos(p[i]);
       i += 1;
     } else if ((t & PT_LINETO) != 0) {
       LineTo(parser, p[i]);
-      parser.CurrentPos = p[i];
+      parser.SetCurrentPos(p[i]);
       if ((t & PT_CLOSEFIGURE) != 0) closeFigure();
       i += 1;
     } else if ((t & PT_BEZIERTO) != 0) {
       if (n - i < 3) break;
       CurveTo(parser, p[i], p[i + 1], p[i + 2]);
-      parser.CurrentPos = p[i + 2];
+      parser.SetCurrentPos(p[i + 2]);
       if ((type(i + 2) & PT_CLOSEFIGURE) != 0) closeFigure();
       i += 3;
     } else {
       i += 1;
     }
   }
-  if (!parser.InPath) parser.PaintOpenPath();
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 }  // namespace
 
 void HandleMoveToEx(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL p = record.Point(kPointField);
-  parser.CurrentPos = {p.x, p.y};
-  if (!parser.InPath) return;
+  const POINTL p = record.Point(TEmrMoveToEx::ptl);
+  parser.SetCurrentPos({p.x, p.y});
+  if (!parser.Path().InPath) return;
   // A move inside a bracket is drawing: the page's fill colour goes back
   // to the brush.
-  if (parser.TextMode) parser.SetTextMode(false);
-  MoveTo(parser, parser.CurrentPos);
+  if (parser.TextMode()) parser.SetTextMode(false);
+  MoveTo(parser, parser.Path().CurrentPos);
 }
 
 void HandleLineTo(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL p = record.Point(kPointField);
-  if (!parser.InPath) MoveTo(parser, parser.CurrentPos);
-  parser.CurrentPos = {p.x, p.y};
-  LineTo(parser, parser.CurrentPos);
-  if (!parser.InPath) parser.PaintOpenPath();
+  const POINTL p = record.Point(TEmrMoveToEx::ptl);
+  if (!parser.Path().InPath) MoveTo(parser, parser.Path().CurrentPos);
+  parser.SetCurrentPos({p.x, p.y});
+  LineTo(parser, parser.Path().CurrentPos);
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 void HandlePolyline(TEMWParser& parser, const TEmfRecord& record) { Polyline(parser, record, TPointWidth::k32); }

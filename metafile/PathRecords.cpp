@@ -9,79 +9,79 @@ namespace kelvo {
 // A figure that is not closed is only stroked, and not at all with the
 // null pen.
 void TEMWParser::PaintOpenPath() {
-  if (PenStyle == PS_NULL) {
-    Page.NewPath();
+  if (pen_.Style == PS_NULL) {
+    page_.NewPath();
   } else {
-    Page.Stroke();
+    page_.Stroke();
   }
 }
 
 // A closed figure is filled with the brush under the polygon fill mode and
 // stroked with the pen; a hollow brush leaves only the stroke.
 void TEMWParser::PaintClosedPath() {
-  if (BrushHollow) {
+  if (brush_.Hollow) {
     PaintOpenPath();
-  } else if (PenStyle == PS_NULL) {
-    if (AlternateFill) {
-      Page.EoFill();
+  } else if (pen_.Style == PS_NULL) {
+    if (brush_.AlternateFill) {
+      page_.EoFill();
     } else {
-      Page.Fill();
+      page_.Fill();
     }
-  } else if (AlternateFill) {
-    Page.EoFillAndStroke();
+  } else if (brush_.AlternateFill) {
+    page_.EoFillAndStroke();
   } else {
-    Page.FillAndStroke();
+    page_.FillAndStroke();
   }
 }
 
 // The path starts at the current position, as a GDI path's first figure
 // does when its first record continues from there.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
-  parser.Page.EndText();
-  parser.Page.MarkPathStart();
+  parser.Page().EndText();
+  parser.Page().MarkPathStart();
   parser.SetInPath(true);
-  parser.Page.NewPath();
-  parser.Page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
+  parser.Page().NewPath();
+  parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
 }
 
 // The path stays on the page until a paint or clip record uses it.
 void HandleEndPath(TEMWParser& parser, const TEmfRecord&) { parser.SetInPath(false); }
 
 void HandleAbortPath(TEMWParser& parser, const TEmfRecord&) {
-  parser.Page.NewPath();
+  parser.Page().NewPath();
   parser.SetInPath(false);
 }
 
 // Outside a bracket there is no figure to close: every shape there has
 // been painted already, and "h" would stand without a current point.
 void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
-  if (parser.InPath) parser.Page.ClosePath();
+  if (parser.Path().InPath) parser.Page().ClosePath();
 }
 
 // Every paint record ends the path with "n" as well, so that nothing of it
 // is left for a later clip, whatever the paint operator was.
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
-  if (!parser.BrushHollow) {
-    if (parser.AlternateFill) {
-      parser.Page.EoFill();
+  if (!parser.Brush().Hollow) {
+    if (parser.Brush().AlternateFill) {
+      parser.Page().EoFill();
     } else {
-      parser.Page.Fill();
+      parser.Page().Fill();
     }
   }
-  parser.Page.NewPath();
+  parser.Page().NewPath();
 }
 
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
   parser.PaintClosedPath();
-  parser.Page.NewPath();
+  parser.Page().NewPath();
 }
 
 void HandleStrokePath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
   parser.PaintOpenPath();
-  parser.Page.NewPath();
+  parser.Page().NewPath();
 }
 
 }  // namespace kelvo

@@ -6,16 +6,12 @@
 #include "core/TPDFPage.h"
 #include "metafile/RegionData.h"
 #include "metafile/TEMWParser.h"
+#include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
 
 namespace {
-
-// Field offsets of EMR_FILLRGN, counted from the record's first byte.
-constexpr std::size_t kSizeField = 24;   // cbRgnData, after rclBounds
-constexpr std::size_t kBrushField = 28;  // ihBrush
-constexpr std::size_t kDataField = 32;   // RgnData
 
 // The brush that a record names by its object index (bit 31: a stock
 // object), or nullopt when the index names no brush.
@@ -40,21 +36,19 @@ std::optional<LOGBRUSH> NamedBrush(TEMWParser& parser, DWORD index) {
 // afterwards. A record whose brush cannot be found is painted with the
 // selected brush. A region is filled inside a path bracket too.
 void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
-  const std::optional<TRegionData> region = TRegionData::Read(record, kDataField, record.U32(kSizeField));
+  using L = TEmrFillRgn;
+  const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
   if (!region || !region->HasRegion()) return;
-  TPDFPage& page = parser.Page;
+  TPDFPage& page = parser.Page();
 
-  const std::optional<LOGBRUSH> brush = NamedBrush(parser, record.U32(kBrushField));
-  const bool hollow = brush ? brush->lbStyle == BS_NULL : parser.BrushHollow;
-  const COLORREF selected = parser.BrushColor;
+  const std::optional<LOGBRUSH> brush = NamedBrush(parser, record.U32(L::ihBrush));
+  const bool hollow = brush ? brush->lbStyle == BS_NULL : parser.Brush().Hollow;
+  const COLORREF selected = parser.Brush().Color;
   const bool ownColor = brush && !hollow && brush->lbColor != selected;
 
   // The colour goes before the path: a path allows no other operator
   // between its construction and its paint.
-  if (ownColor) {
-    parser.BrushColor = brush->lbColor;
-    parser.ApplyBrushColor(true);
-  }
+  if (ownColor) parser.ApplyFillColor(brush->lbColor, true);
   page.NewPath();
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);
@@ -63,10 +57,7 @@ void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   }
   if (!hollow) page.Fill();
   page.NewPath();
-  if (ownColor) {
-    parser.BrushColor = selected;
-    parser.ApplyBrushColor(true);
-  }
+  if (ownColor) parser.ApplyBrushColor(true);
 }
 
 }  // namespace kelvo

@@ -8,6 +8,7 @@
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
 #include "platform/base/Arith.h"
+#include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
@@ -15,18 +16,6 @@ namespace kelvo {
 namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
-
-// Field offsets, counted from the record's first byte.
-constexpr std::size_t kBoxField = 8;          // rclBox
-constexpr std::size_t kCornerField = 24;      // szlCorner of EMR_ROUNDRECT
-constexpr std::size_t kStartField = 24;       // ptlStart of the arc records
-constexpr std::size_t kEndField = 32;         // ptlEnd
-constexpr std::size_t kCenterField = 8;       // ptlCenter of EMR_ANGLEARC
-constexpr std::size_t kRadiusField = 16;      // nRadius
-constexpr std::size_t kStartAngleField = 20;  // eStartAngle
-constexpr std::size_t kSweepField = 24;       // eSweepAngle
-constexpr std::size_t kPixelField = 8;        // ptlPixel of EMR_SETPIXELV
-constexpr std::size_t kPixelColorField = 16;  // crColor
 
 struct TMappedBox {
   long double Left, Top, Right, Bottom;
@@ -45,15 +34,15 @@ TMappedBox MapBox(const TEMWParser& parser, const RECTL& box) {
 // stroked with the pen. Until a pen is selected the pen width is 0 and
 // only the inside is painted.
 void PaintShape(TEMWParser& parser) {
-  TPDFPage& page = parser.Page;
-  const bool stroked = parser.PenWidth != 0 && parser.PenStyle != PS_NULL;
+  TPDFPage& page = parser.Page();
+  const bool stroked = parser.Pen().Width != 0 && parser.Pen().Style != PS_NULL;
   if (stroked) {
-    if (parser.BrushHollow) {
+    if (parser.Brush().Hollow) {
       page.Stroke();
     } else {
       page.FillAndStroke();
     }
-  } else if (parser.BrushHollow) {
+  } else if (parser.Brush().Hollow) {
     page.NewPath();
   } else {
     page.Fill();
@@ -68,16 +57,16 @@ struct TRadials {
 };
 
 TRadials ArcRadials(const TEMWParser& parser, const TEmfRecord& record) {
-  POINTL from = record.Point(kStartField);
-  POINTL to = record.Point(kEndField);
-  if (!parser.ArcCounterClockwise) std::swap(from, to);
+  POINTL from = record.Point(TEmrArc::ptlStart);
+  POINTL to = record.Point(TEmrArc::ptlEnd);
+  if (!parser.Path().ArcCounterClockwise) std::swap(from, to);
   return {parser.MapX(true, from.x), parser.MapY(true, from.y), parser.MapX(true, to.x), parser.MapY(true, to.y)};
 }
 
 TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox box = MapBox(parser, record.Rect(kBoxField));
+  const TMappedBox box = MapBox(parser, record.Rect(TEmrArc::rclBox));
   const TRadials r = ArcRadials(parser, record);
-  return parser.Page.Arc(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
+  return parser.Page().Arc(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
 }
 
 TPoint RoundedPoint(long double x, long double y) { return {RoundToInt32(x), RoundToInt32(y)}; }
@@ -89,64 +78,64 @@ long double Radians(long double degrees) { return degrees * kPi / 180; }
 // A box of no width or height draws nothing; outside a bracket it still
 // ends the page's path. Inside one the path built so far is kept.
 void HandleRectangle(TEMWParser& parser, const TEmfRecord& record) {
-  const RECTL box = record.Rect(kBoxField);
+  const RECTL box = record.Rect(TEmrEllipse::rclBox);
   if (box.left == box.right || box.top == box.bottom) {
-    if (!parser.InPath) parser.Page.NewPath();
+    if (!parser.Path().InPath) parser.Page().NewPath();
     return;
   }
   const TMappedBox b = MapBox(parser, box);
-  parser.Page.Rectangle(b.Left, b.Top, b.Right, b.Bottom);
-  if (!parser.InPath) PaintShape(parser);
+  parser.Page().Rectangle(b.Left, b.Top, b.Right, b.Bottom);
+  if (!parser.Path().InPath) PaintShape(parser);
 }
 
 // The corner ellipse's width and height are sizes: they follow the scale
 // of the mapping, not its origin or offset.
 void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(kBoxField));
-  const SIZEL corner = record.Size32(kCornerField);
+  const TMappedBox b = MapBox(parser, record.Rect(TEmrRoundRect::rclBox));
+  const SIZEL corner = record.Size32(TEmrRoundRect::szlCorner);
   const long double width = std::fabs(parser.MapX(true, corner.cx) - parser.MapX(true, 0));
   const long double height = std::fabs(parser.MapY(true, corner.cy) - parser.MapY(true, 0));
-  parser.Page.RoundRect(RoundToInt32(b.Left), RoundToInt32(b.Top), RoundToInt32(b.Right), RoundToInt32(b.Bottom),
+  parser.Page().RoundRect(RoundToInt32(b.Left), RoundToInt32(b.Top), RoundToInt32(b.Right), RoundToInt32(b.Bottom),
                         RoundToInt32(width), RoundToInt32(height));
-  if (!parser.InPath) PaintShape(parser);
+  if (!parser.Path().InPath) PaintShape(parser);
 }
 
 void HandleEllipse(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(kBoxField));
-  parser.Page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
-  if (!parser.InPath) PaintShape(parser);
+  const TMappedBox b = MapBox(parser, record.Rect(TEmrEllipse::rclBox));
+  parser.Page().Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  if (!parser.Path().InPath) PaintShape(parser);
 }
 
 void HandleArc(TEMWParser& parser, const TEmfRecord& record) {
   Arc(parser, record);
-  if (!parser.InPath) parser.PaintOpenPath();
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // The chord is a line back to the arc's first point, which the page gives
 // in page device units already.
 void HandleChord(TEMWParser& parser, const TEmfRecord& record) {
   const TRealPoint first = Arc(parser, record);
-  parser.Page.LineTo(first.x, first.y);
-  if (!parser.InPath) parser.PaintClosedPath();
+  parser.Page().LineTo(first.x, first.y);
+  if (!parser.Path().InPath) parser.PaintClosedPath();
 }
 
 void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox box = MapBox(parser, record.Rect(kBoxField));
+  const TMappedBox box = MapBox(parser, record.Rect(TEmrArc::rclBox));
   const TRadials r = ArcRadials(parser, record);
-  parser.Page.Pie(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
-  if (!parser.InPath) parser.PaintClosedPath();
+  parser.Page().Pie(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
+  if (!parser.Path().InPath) parser.PaintClosedPath();
 }
 
 // A line from the current position to where the start radial meets the
 // ellipse, then the arc; the current position ends where the end radial
 // meets it.
 void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
-  TPDFPage& page = parser.Page;
-  page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
+  TPDFPage& page = parser.Page();
+  page.MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
 
-  const RECTL box = record.Rect(kBoxField);
-  const POINTL start = record.Point(kStartField);
-  const POINTL end = record.Point(kEndField);
+  const RECTL box = record.Rect(TEmrArc::rclBox);
+  const POINTL start = record.Point(TEmrArc::ptlStart);
+  const POINTL end = record.Point(TEmrArc::ptlEnd);
   const long double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
   const long double cx = (left + right) / 2;
   const long double cy = (top + bottom) / 2;
@@ -157,22 +146,23 @@ void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
 
   page.LineTo(parser.MapX(true, cx + rx * std::cos(startAngle)), parser.MapY(true, cy - ry * std::sin(startAngle)));
   Arc(parser, record);
-  parser.CurrentPos = RoundedPoint(cx + rx * std::cos(endAngle), cy - ry * std::sin(endAngle));
-  if (!parser.InPath) parser.PaintOpenPath();
+  parser.SetCurrentPos(RoundedPoint(cx + rx * std::cos(endAngle), cy - ry * std::sin(endAngle)));
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // The arc direction setting does not apply: the sweep's sign gives the
 // direction. A record whose angles are not numbers is ignored.
 void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
-  const POINTL center = record.Point(kCenterField);
-  const long double r = record.U32(kRadiusField);
-  const long double startAngle = record.F32(kStartAngleField);
-  const long double sweep = record.F32(kSweepField);
+  using L = TEmrAngleArc;
+  const POINTL center = record.Point(L::ptlCenter);
+  const long double r = record.U32(L::nRadius);
+  const long double startAngle = record.F32(L::eStartAngle);
+  const long double sweep = record.F32(L::eSweepAngle);
   if (!std::isfinite(startAngle) || !std::isfinite(sweep)) return;
-  TPDFPage& page = parser.Page;
+  TPDFPage& page = parser.Page();
   const long double cx = center.x, cy = center.y;
 
-  page.MoveTo(parser.MapX(true, parser.CurrentPos.X), parser.MapY(true, parser.CurrentPos.Y));
+  page.MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
   const long double a = Radians(startAngle);
   page.LineTo(parser.MapX(true, cx + r * std::cos(a)), parser.MapY(true, cy - r * std::sin(a)));
 
@@ -186,8 +176,8 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   }
 
   const long double e = Radians(startAngle + sweep);
-  parser.CurrentPos = RoundedPoint(cx + r * std::cos(e), cy - r * std::sin(e));
-  if (!parser.InPath) parser.PaintOpenPath();
+  parser.SetCurrentPos(RoundedPoint(cx + r * std::cos(e), cy - r * std::sin(e)));
+  if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // A pixel covers one pixel of the recording's device, centred on its point
@@ -198,24 +188,20 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
 // path, so a pixel inside a bracket is left out rather than painting (and
 // ending) that path.
 void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
-  if (parser.InPath) return;
-  TPDFPage& page = parser.Page;
-  const POINTL pixel = record.Point(kPixelField);
-  const COLORREF color = record.U32(kPixelColorField);
+  if (parser.Path().InPath) return;
+  TPDFPage& page = parser.Page();
+  const POINTL pixel = record.Point(TEmrSetPixelV::ptlPixel);
+  const COLORREF color = record.U32(TEmrSetPixelV::crColor);
   const long double width = parser.MapX(false, 1);
   const long double height = parser.MapY(false, 1);
-  const long double penWidth = parser.FactorX * parser.PenWidth;
-  const COLORREF penColor = parser.PenColor;
+  const long double penWidth = parser.FactorX() * parser.Pen().Width;
+  const COLORREF penColor = parser.Pen().Color;
   const bool ownColor = color != penColor;
   const bool ownWidth = penWidth != height;
 
   page.NewPath();
   // The pixel's colour is written as the pen's is, for a moment.
-  if (ownColor) {
-    parser.PenColor = color;
-    parser.ApplyPenColor();
-    parser.PenColor = penColor;
-  }
+  if (ownColor) parser.ApplyStrokeColor(color);
   if (ownWidth) page.SetLineWidth(height);
   const long double x = parser.MapX(true, pixel.x);
   const long double y = parser.MapY(true, pixel.y);

@@ -1,14 +1,17 @@
 #include "metafile/TEMWParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
 #include "metafile/RecordTable.h"
 #include "platform/base/Arith.h"
+#include "platform/gdi/Affine.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
 
@@ -19,12 +22,6 @@ namespace {
 long double Red(COLORREF c) { return static_cast<long double>(c & 0xFF) / 255; }
 long double Green(COLORREF c) { return static_cast<long double>((c >> 8) & 0xFF) / 255; }
 long double Blue(COLORREF c) { return static_cast<long double>((c >> 16) & 0xFF) / 255; }
-
-// Viewport over window extent; a zero window extent (only a translator
-// that has not run yet has one) counts as 1.
-long double ExtentRatio(int viewport, int window) {
-  return window != 0 ? static_cast<long double>(viewport) / window : 1;
-}
 
 LONG SizeFromBound(LONG bound, long double factor) {
   const std::int64_t size = Round(bound * factor) + 1;
@@ -48,72 +45,104 @@ const char* DashPattern(UINT style) {
   }
 }
 
+template <class T>
+std::optional<T> LogicalObject(const HGDIOBJ& object) {
+  T value;
+  if (GetObjectA(object, sizeof value, &value) != sizeof value) return std::nullopt;
+  return value;
+}
+
+// What a restore reads back from the shadow context: the state of the
+// level it brought back.
+struct TShadowState {
+  TMirrorMapping Mapping;
+  bool OpaqueBackground = false;
+  bool AlternateFill = false;
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0;
+  UINT TextAlign = 0;
+  std::optional<LOGPEN> Pen;
+  std::optional<LOGBRUSH> Brush;
+  std::optional<LOGFONTA> Font;
+};
+
+// An extent or origin the context cannot give stays as Mapping has it.
+TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
+  TShadowState s;
+  s.Mapping = mapping;
+  s.Mapping.MapMode = GetMapMode(dc);
+  GetViewportExtEx(dc, &s.Mapping.ViewportExt);
+  GetWindowExtEx(dc, &s.Mapping.WindowExt);
+  GetViewportOrgEx(dc, &s.Mapping.ViewportOrg);
+  GetWindowOrgEx(dc, &s.Mapping.WindowOrg);
+  s.OpaqueBackground = GetBkMode(dc) != TRANSPARENT;
+  s.AlternateFill = GetPolyFillMode(dc) == ALTERNATE;
+  s.TextColor = GetTextColor(dc);
+  s.BkColor = GetBkColor(dc);
+  s.TextAlign = GetTextAlign(dc);
+  s.Pen = LogicalObject<LOGPEN>(GetCurrentObject(dc, OBJ_PEN));
+  s.Brush = LogicalObject<LOGBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
+  s.Font = LogicalObject<LOGFONTA>(GetCurrentObject(dc, OBJ_FONT));
+  return s;
+}
+
 }  // namespace
 
 TEMWParser::TEMWParser(TPDFPage& page)
-    : Page(page),
-      ScratchMetafile(std::make_unique<TMetafile>()),
-      shadowContext_(nullptr, &DeleteDC) {
+    : page_(page), scratchMetafile_(std::make_unique<TMetafile>()), shadowContext_(nullptr, &DeleteDC) {
   TPDFDocument& document = page.Owner();
   const HDC reference = document.ReferenceDC();
-  FactorX = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSX));
-  FactorY = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSY));
-  ScratchCanvas = std::make_unique<TMetafileCanvas>(*ScratchMetafile, reference);
+  factorX_ = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSX));
+  factorY_ = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSY));
+  scratchCanvas_ = std::make_unique<TMetafileCanvas>(*scratchMetafile_, reference);
   shadowContext_.reset(CreateCompatibleDC(reference));
 }
 
 TEMWParser::~TEMWParser() {
-  ScratchCanvas.reset();
-  ScratchMetafile.reset();
+  scratchCanvas_.reset();
+  scratchMetafile_.reset();
 }
 
-void TEMWParser::LoadMetafile(const TMetafile& metafile) { MetafileHandle = &metafile; }
+void TEMWParser::LoadMetafile(const TMetafile& metafile) { metafile_ = &metafile; }
 
 TPoint TEMWParser::GetMetafileSize() const {
-  if (MetafileHandle == nullptr) return {0, 0};
-  const ENHMETAHEADER header = MetafileHandle->Header();
-  return {SizeFromBound(header.rclBounds.right, FactorX), SizeFromBound(header.rclBounds.bottom, FactorY)};
+  if (metafile_ == nullptr) return {0, 0};
+  const ENHMETAHEADER header = metafile_->Header();
+  return {SizeFromBound(header.rclBounds.right, factorX_), SizeFromBound(header.rclBounds.bottom, factorY_)};
 }
 
 void TEMWParser::Execute() {
-  if (MetafileHandle == nullptr) return;
-  const ENHMETAHEADER header = MetafileHandle->Header();
-  HandleCount = header.nHandles;
-  Handles.assign(static_cast<std::size_t>(HandleCount), nullptr);
+  if (metafile_ == nullptr) return;
+  const ENHMETAHEADER header = metafile_->Header();
+  handleCount_ = header.nHandles;
+  handles_.assign(static_cast<std::size_t>(handleCount_), nullptr);
 
-  *ScratchMetafile = TMetafile();
-  ShadowDC = shadowContext_.get();
-  SetGraphicsMode(ShadowDC, GM_ADVANCED);
-  Transform = XFORM{};
-  DCKeepsTransform = SetWorldTransform(ShadowDC, Transform);
-  GetObjectA(GetCurrentObject(ShadowDC, OBJ_FONT), sizeof LogFont, &LogFont);
+  *scratchMetafile_ = TMetafile();
+  shadowDC_ = shadowContext_.get();
+  SetGraphicsMode(shadowDC_, GM_ADVANCED);
+  ownTransform_.Reset();
+  dcKeepsTransform_ = kelvo::SetWorldTransform(shadowDC_, ownTransform_.Current());
+  GetObjectA(GetCurrentObject(shadowDC_, OBJ_FONT), sizeof text_.Font, &text_.Font);
 
-  WorldScaleX = 1;
-  WorldScaleY = 1;
-  WorldOffsetX = 0;
-  WorldOffsetY = 0;
-  TransformDepth = 0;
-  TransformStack.clear();
+  TakeTransform(XFORM{});
   ResetTextSpacing();
   ResetState();
   TakeDefaultPenAndBrush();
 
-  EnumEnhMetaFile(*MetafileHandle, [this](const TEmfRecord& record) { return EnumRecordProc(record); });
+  EnumEnhMetaFile(*metafile_, [this](const TEmfRecord& record) { return EnumRecordProc(record); });
 
   // Slot 0 is the metafile's own index.
-  for (std::size_t i = 1; i < Handles.size(); ++i) DeleteObject(Handles[i]);
-  Handles.clear();
-  Handles.shrink_to_fit();
-  TransformStack.clear();
-  TransformStack.shrink_to_fit();
-  Page.SetBaseLine(false);
+  for (std::size_t i = 1; i < handles_.size(); ++i) DeleteObject(handles_[i]);
+  handles_.clear();
+  handles_.shrink_to_fit();
+  page_.SetBaseLine(false);
   ResetTextSpacing();
 }
 
 void TEMWParser::ResetTextSpacing() {
-  Page.SetHorizontalScaling(100);
-  Page.SetCharacterSpacing(0);
-  Page.SetWordSpacing(0);
+  page_.SetHorizontalScaling(100);
+  page_.SetCharacterSpacing(0);
+  page_.SetWordSpacing(0);
 }
 
 bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
@@ -124,71 +153,295 @@ bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
 void TEMWParser::DispatchRecord(const TEmfRecord& record) {
   const TRecordEntry* entry = FindRecordEntry(record.Type());
   const bool isText = entry != nullptr && entry->IsText;
-  if (InPath && isText) return;
-  if (TextMode && (entry == nullptr || !entry->KeepsTextMode)) SetTextMode(false);
+  if (path_.InPath && isText) return;
+  if (textMode_ && (entry == nullptr || !entry->KeepsTextMode)) SetTextMode(false);
   if (isText) SetTextMode(true);
-  if (entry == nullptr || entry->Handler == nullptr || record.Size() < entry->MinSize) return;
+  if (entry == nullptr || entry->Handler == nullptr || record.Size() < entry->MinSize()) return;
   entry->Handler(*this, record);
 }
 
 void TEMWParser::ResetState() {
-  OpaqueBackground = true;
-  AlternateFill = true;
-  VerticalAlign = 0;
-  HorizontalAlign = 0;
-  UpdateCP = false;
-  ClipActive = false;
-  InPath = false;
-  ArcCounterClockwise = true;
-  WorldScaleX = 1;
-  WorldScaleY = 1;
-  StateDirty = true;
-  MapMode = MM_TEXT;
-  BrushHollow = false;
-  WorldOffsetX = 0;
-  WorldOffsetY = 0;
-  CurrentPos = {0, 0};
-  ViewportExtX = 1;
-  WindowExtX = 1;
-  ViewportExtY = 1;
-  WindowExtY = 1;
-  LastFillColor = 0;
+  text_.OpaqueBackground = true;
+  brush_.AlternateFill = true;
+  text_.VerticalAlign = 0;
+  text_.HorizontalAlign = 0;
+  text_.UpdateCP = false;
+  clip_.Active = false;
+  path_.InPath = false;
+  path_.ArcCounterClockwise = true;
+  world_.ScaleX = 1;
+  world_.ScaleY = 1;
+  stateDirty_ = true;
+  mapping_.MapMode = MM_TEXT;
+  brush_.Hollow = false;
+  world_.OffsetX = 0;
+  world_.OffsetY = 0;
+  path_.CurrentPos = {0, 0};
+  mapping_.ViewportExt = {1, 1};
+  mapping_.WindowExt = {1, 1};
+  lastFillColor_ = 0;
   HDC screen = GetDC(nullptr);
-  BackgroundColor = GetBkColor(screen);
+  text_.Background = GetBkColor(screen);
   ReleaseDC(nullptr, screen);
 }
 
-long double TEMWParser::LogicalToDeviceX(long double x) const {
-  if (MapMode == MM_ISOTROPIC || MapMode == MM_ANISOTROPIC) {
-    return (x - WindowOrgX) * ExtentRatio(ViewportExtX, WindowExtX) + ViewportOrgX;
-  }
-  return x + ViewportOrgX;
-}
-
-long double TEMWParser::LogicalToDeviceY(long double y) const {
-  if (MapMode == MM_ISOTROPIC || MapMode == MM_ANISOTROPIC) {
-    return (y - WindowOrgY) * ExtentRatio(ViewportExtY, WindowExtY) + ViewportOrgY;
-  }
-  return y + ViewportOrgY;
-}
-
 long double TEMWParser::MapX(bool mapped, long double x) const {
-  if (!mapped) return x * FactorX;
-  return LogicalToDeviceX(x) * WorldScaleX * FactorX + WorldOffsetX;
+  if (!mapped) return x * factorX_;
+  return mapping_.LogicalToDeviceX(x) * world_.ScaleX * factorX_ + world_.OffsetX;
 }
 
 long double TEMWParser::MapY(bool mapped, long double y) const {
-  if (!mapped) return y * FactorY;
-  return LogicalToDeviceY(y) * WorldScaleY * FactorY + WorldOffsetY;
+  if (!mapped) return y * factorY_;
+  return mapping_.LogicalToDeviceY(y) * world_.ScaleY * factorY_ + world_.OffsetY;
 }
 
-long double TEMWParser::ScaleFactorX() const {
-  return MapMode == MM_TEXT ? 1 : std::fabs(ExtentRatio(ViewportExtX, WindowExtX));
+// ---- State records
+
+void TEMWParser::SetMapMode(int mode) {
+  mapping_.MapMode = mode;
+  stateDirty_ = true;
+  kelvo::SetMapMode(shadowDC_, mode);
 }
 
-long double TEMWParser::ScaleFactorY() const {
-  return MapMode == MM_TEXT ? 1 : std::fabs(ExtentRatio(ViewportExtY, WindowExtY));
+void TEMWParser::SetWindowExt(const SIZEL& extent) {
+  if (extent.cx == 0 || extent.cy == 0) return;
+  mapping_.WindowExt = extent;
+  SetWindowExtEx(shadowDC_, extent.cx, extent.cy, nullptr);
 }
+
+void TEMWParser::SetWindowOrg(const POINTL& origin) {
+  mapping_.WindowOrg = origin;
+  SetWindowOrgEx(shadowDC_, origin.x, origin.y, nullptr);
+}
+
+void TEMWParser::SetViewportExt(const SIZEL& extent) {
+  if (extent.cx == 0 || extent.cy == 0) return;
+  mapping_.ViewportExt = extent;
+  SetViewportExtEx(shadowDC_, extent.cx, extent.cy, nullptr);
+}
+
+void TEMWParser::SetViewportOrg(const POINTL& origin) {
+  mapping_.ViewportOrg = origin;
+  SetViewportOrgEx(shadowDC_, origin.x, origin.y, nullptr);
+}
+
+void TEMWParser::SetBkMode(int mode) {
+  text_.OpaqueBackground = mode != TRANSPARENT;
+  kelvo::SetBkMode(shadowDC_, mode);
+}
+
+void TEMWParser::SetPolyFillMode(int mode) {
+  brush_.AlternateFill = mode == ALTERNATE;
+  kelvo::SetPolyFillMode(shadowDC_, mode);
+}
+
+void TEMWParser::SetStretchBltMode(int mode) { kelvo::SetStretchBltMode(shadowDC_, mode); }
+
+void TEMWParser::SetTextAlign(UINT align) {
+  text_.TakeAlign(align);
+  kelvo::SetTextAlign(shadowDC_, align);
+}
+
+void TEMWParser::SetTextColor(COLORREF color) {
+  text_.Color = color;
+  kelvo::SetTextColor(shadowDC_, color);
+  if (textMode_) ApplyTextColor();
+}
+
+void TEMWParser::SetBkColor(COLORREF color) {
+  text_.Background = color;
+  kelvo::SetBkColor(shadowDC_, color);
+}
+
+void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = direction == AD_COUNTERCLOCKWISE; }
+
+// The translator keeps its own transform stack only when the shadow context
+// refuses transforms. A save the context refuses (it has a depth limit) is
+// not mirrored either, so that both stacks stay level.
+void TEMWParser::SaveDC() {
+  if (kelvo::SaveDC(shadowDC_) == 0) return;
+  if (!dcKeepsTransform_) ownTransform_.Save();
+}
+
+void TEMWParser::RestoreDC(int relative) {
+  kelvo::RestoreDC(shadowDC_, relative);
+  if (dcKeepsTransform_) {
+    XFORM world;
+    if (GetWorldTransform(shadowDC_, world)) TakeTransform(world);
+  } else if (ownTransform_.Restore(relative)) {
+    TakeTransform(ownTransform_.Current());
+  }
+  TakeShadowState();
+}
+
+void TEMWParser::TakeShadowState() {
+  const TShadowState s = ReadShadowState(shadowDC_, mapping_);
+  mapping_ = s.Mapping;
+  text_.OpaqueBackground = s.OpaqueBackground;
+  text_.Color = s.TextColor;
+  if (textMode_) ApplyTextColor();
+  text_.Background = s.BkColor;
+  brush_.AlternateFill = s.AlternateFill;
+
+  if (clip_.Active) {
+    ClipClosed();
+    page_.GStateRestore();
+    // The "Q" took back the colours, width and dash written inside the
+    // clip level: write the pen and brush in force again, so that the
+    // state read back below is compared with what the page really has.
+    ApplyPenColor();
+    if (!textMode_) ApplyBrushColor(false);
+    ApplyPenDash();
+    ApplyLineWidth();
+  }
+
+  if (s.Pen) TakePen(*s.Pen);
+  if (s.Brush) TakeBrush(*s.Brush);
+  if (s.Font) TakeFont(*s.Font);
+  text_.TakeAlign(s.TextAlign);
+}
+
+// A transform with a value that is not a number or infinite is refused by
+// GDI; taking it over would put such values into the page's coordinates.
+void TEMWParser::SetWorldTransform(const XFORM& xform) {
+  if (!IsFiniteXform(xform)) return;
+  TakeTransform(xform);
+  if (dcKeepsTransform_) {
+    kelvo::SetWorldTransform(shadowDC_, xform);
+  } else {
+    ownTransform_.Set(xform);
+  }
+}
+
+void TEMWParser::ModifyWorldTransform(const XFORM& xform, DWORD mode) {
+  if (!IsFiniteXform(xform)) return;
+  if (dcKeepsTransform_) {
+    kelvo::ModifyWorldTransform(shadowDC_, xform, mode);
+    XFORM world;
+    if (GetWorldTransform(shadowDC_, world)) TakeTransform(world);
+  } else if (ownTransform_.Modify(xform, mode)) {
+    TakeTransform(ownTransform_.Current());
+  }
+}
+
+// ---- Objects
+
+HGDIOBJ* TEMWParser::Slot(DWORD index) {
+  if (index >= handles_.size()) return nullptr;
+  return &handles_[index];
+}
+
+void TEMWParser::SelectObject(DWORD index) {
+  if ((index & ENHMETA_STOCK_OBJECT) != 0) {
+    SelectStockObject(index & ~ENHMETA_STOCK_OBJECT);
+    return;
+  }
+  const HGDIOBJ* slot = Slot(index);
+  if (slot == nullptr) return;
+  const HGDIOBJ object = *slot;
+  kelvo::SelectObject(shadowDC_, object);
+  switch (GetObjectType(object)) {
+    case OBJ_PEN:
+      if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(object)) TakePen(*pen);
+      break;
+    case OBJ_BRUSH:
+      if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(object)) TakeBrush(*brush);
+      break;
+    case OBJ_FONT:
+      if (const std::optional<LOGFONTA> font = LogicalObject<LOGFONTA>(object)) TakeFont(*font);
+      break;
+    default: break;
+  }
+}
+
+// The stock brushes and pens are taken whatever was selected before; the
+// stock fonts are shown in Arial, at the size and style of the font
+// selected before.
+void TEMWParser::SelectStockObject(DWORD index) {
+  const HGDIOBJ stock = GetStockObject(static_cast<int>(index));
+  kelvo::SelectObject(shadowDC_, stock);
+  switch (index) {
+    case WHITE_BRUSH:
+    case LTGRAY_BRUSH:
+    case GRAY_BRUSH:
+    case DKGRAY_BRUSH:
+    case BLACK_BRUSH:
+    case NULL_BRUSH:
+      if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(stock)) {
+        brush_.Color = brush->lbColor;
+        brush_.Hollow = brush->lbStyle == BS_NULL;
+        if (!textMode_) ApplyBrushColor(true);
+      }
+      break;
+    case WHITE_PEN:
+    case BLACK_PEN:
+      if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(stock)) {
+        pen_.Color = pen->lopnColor;
+        ApplyPenColor();
+        if (pen_.Style != PS_SOLID) {
+          pen_.Style = PS_SOLID;
+          page_.NoDash();
+        }
+        pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+        ApplyLineWidth();
+      }
+      break;
+    case NULL_PEN: pen_.Style = PS_NULL; break;
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+      std::fill(std::begin(text_.Font.lfFaceName), std::end(text_.Font.lfFaceName), '\0');
+      std::memcpy(text_.Font.lfFaceName, "Arial", 5);
+      stateDirty_ = true;
+      break;
+    default: break;
+  }
+}
+
+// Widths are kept as magnitudes: a mirroring world transform or map mode
+// must not give the page a negative line width.
+void TEMWParser::TakePen(const LOGPEN& pen) {
+  if (pen.lopnColor != pen_.Color) {
+    pen_.Color = pen.lopnColor;
+    ApplyPenColor();
+  }
+  if (pen.lopnStyle != pen_.Style) {
+    pen_.Style = pen.lopnStyle;
+    ApplyPenDash();
+  }
+  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.ScaleX));
+  if (pen_.Width != width) {
+    pen_.Width = pen.lopnWidth.x == 0 ? std::fabs(ScaleFactorX() * world_.ScaleX) : width;
+    ApplyLineWidth();
+  }
+}
+
+void TEMWParser::TakeBrush(const LOGBRUSH& brush) {
+  if (brush.lbColor != brush_.Color) {
+    brush_.Color = brush.lbColor;
+    if (!textMode_) ApplyBrushColor(true);
+  }
+  brush_.Hollow = brush.lbStyle == BS_NULL;
+}
+
+void TEMWParser::TakeFont(const LOGFONTA& font) {
+  if (text_.TakeFont(font)) stateDirty_ = true;
+}
+
+// A device context starts with a black one-pixel pen and a white brush:
+// shapes drawn before any selection are white with a black outline, not
+// filled black.
+void TEMWParser::TakeDefaultPenAndBrush() {
+  if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) TakePen(*pen);
+  // The stock pen's width is 0, one device pixel, which the width rule
+  // takes only on a change; the default pen draws, so its width is set here.
+  pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+  ApplyLineWidth();
+  if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(GetStockObject(WHITE_BRUSH))) TakeBrush(*brush);
+}
+
+// ---- Colours and widths
 
 void TEMWParser::ResolvePaletteIndex(COLORREF& color) {
   const bool paletteIndex = (color >> 24) == 1 && ((color >> 8) & 0xFFFF) == 0 && (color & 0xFF) < 20;
@@ -198,142 +451,76 @@ void TEMWParser::ResolvePaletteIndex(COLORREF& color) {
   color = RGB(entry.peRed, entry.peGreen, entry.peBlue);
 }
 
+void TEMWParser::ApplyFillColor(COLORREF color, bool onlyIfChanged) {
+  ResolvePaletteIndex(color);
+  if (onlyIfChanged && lastFillColor_ == color) return;
+  lastFillColor_ = color;
+  page_.SetRGBFillColor(Red(color), Green(color), Blue(color));
+}
+
+void TEMWParser::ApplyStrokeColor(COLORREF color) {
+  ResolvePaletteIndex(color);
+  page_.SetRGBStrokeColor(Red(color), Green(color), Blue(color));
+}
+
 void TEMWParser::ApplyBrushColor(bool onlyIfChanged) {
-  ResolvePaletteIndex(BrushColor);
-  if (onlyIfChanged && LastFillColor == BrushColor) return;
-  LastFillColor = BrushColor;
-  Page.SetRGBFillColor(Red(BrushColor), Green(BrushColor), Blue(BrushColor));
+  ResolvePaletteIndex(brush_.Color);
+  ApplyFillColor(brush_.Color, onlyIfChanged);
 }
 
 void TEMWParser::ApplyPenColor() {
-  ResolvePaletteIndex(PenColor);
-  Page.SetRGBStrokeColor(Red(PenColor), Green(PenColor), Blue(PenColor));
+  ResolvePaletteIndex(pen_.Color);
+  ApplyStrokeColor(pen_.Color);
 }
 
 // Text and background colours in palette-index form are resolved like pen
 // and brush colours, so that they show the palette's colour rather than
 // their index byte.
 void TEMWParser::ApplyTextColor() {
-  ResolvePaletteIndex(TextColor);
-  if (LastFillColor == TextColor && !StateDirty) return;
-  LastFillColor = TextColor;
-  Page.SetRGBFillColor(Red(TextColor), Green(TextColor), Blue(TextColor));
+  ResolvePaletteIndex(text_.Color);
+  if (lastFillColor_ == text_.Color && !stateDirty_) return;
+  ApplyFillColor(text_.Color, false);
 }
 
 void TEMWParser::ApplyBackgroundColor() {
-  ResolvePaletteIndex(BackgroundColor);
-  if (LastFillColor == BackgroundColor) return;
-  LastFillColor = BackgroundColor;
-  Page.SetRGBFillColor(Red(BackgroundColor), Green(BackgroundColor), Blue(BackgroundColor));
-}
-
-void TEMWParser::SetTextMode(bool value) {
-  if (TextMode == value) return;
-  TextMode = value;
-  if (!value) ApplyBrushColor(true);
-}
-
-// Widths are kept as magnitudes: a mirroring world transform or map mode
-// must not give the page a negative line width.
-void TEMWParser::TakePen(const LOGPEN& pen) {
-  if (pen.lopnColor != PenColor) {
-    PenColor = pen.lopnColor;
-    ApplyPenColor();
-  }
-  if (pen.lopnStyle != PenStyle) {
-    PenStyle = pen.lopnStyle;
-    ApplyPenDash();
-  }
-  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * WorldScaleX));
-  if (PenWidth != width) {
-    PenWidth = pen.lopnWidth.x == 0 ? std::fabs(ScaleFactorX() * WorldScaleX) : width;
-    Page.SetLineWidth(FactorX * PenWidth);
-  }
+  ResolvePaletteIndex(text_.Background);
+  ApplyFillColor(text_.Background, true);
 }
 
 // The page compares with the pattern in force, so after a "Q" this writes
 // only when the restored level's pattern is not the pen's.
 void TEMWParser::ApplyPenDash() {
-  if (PenStyle == PS_SOLID || PenStyle == PS_INSIDEFRAME) {
-    Page.NoDash();
-  } else if (const char* pattern = DashPattern(PenStyle)) {
-    Page.SetDash(pattern);
+  if (pen_.Style == PS_SOLID || pen_.Style == PS_INSIDEFRAME) {
+    page_.NoDash();
+  } else if (const char* pattern = DashPattern(pen_.Style)) {
+    page_.SetDash(pattern);
   }
 }
 
-// A device context starts with a black one-pixel pen and a white brush:
-// shapes drawn before any selection are white with a black outline, not
-// filled black.
-void TEMWParser::TakeDefaultPenAndBrush() {
-  LOGPEN pen;
-  if (GetObjectA(GetStockObject(BLACK_PEN), sizeof pen, &pen) == sizeof pen) TakePen(pen);
-  // The stock pen's width is 0, one device pixel, which the width rule
-  // takes only on a change; the default pen draws, so its width is set here.
-  PenWidth = std::fabs(ScaleFactorX() * WorldScaleX);
-  Page.SetLineWidth(FactorX * PenWidth);
-  LOGBRUSH brush;
-  if (GetObjectA(GetStockObject(WHITE_BRUSH), sizeof brush, &brush) == sizeof brush) TakeBrush(brush);
+void TEMWParser::ApplyLineWidth() { page_.SetLineWidth(factorX_ * pen_.Width); }
+
+void TEMWParser::SetTextMode(bool value) {
+  if (textMode_ == value) return;
+  textMode_ = value;
+  if (!value) ApplyBrushColor(true);
 }
 
-void TEMWParser::TakeBrush(const LOGBRUSH& brush) {
-  if (brush.lbColor != BrushColor) {
-    BrushColor = brush.lbColor;
-    if (!TextMode) ApplyBrushColor(true);
-  }
-  BrushHollow = brush.lbStyle == BS_NULL;
+// ---- Clipping and paths
+
+void TEMWParser::ClipOpened(bool isRect, const TRealRect& rect) {
+  clip_.Active = true;
+  clip_.IsRect = isRect;
+  if (isRect) clip_.Rect = rect;
 }
 
-void TEMWParser::TakeFont(const LOGFONTA& font) {
-  const bool sameFace = std::memcmp(font.lfFaceName, LogFont.lfFaceName, LF_FACESIZE) == 0;
-  const bool sameLook = sameFace && font.lfWeight == LogFont.lfWeight && font.lfItalic == LogFont.lfItalic &&
-                        font.lfUnderline == LogFont.lfUnderline && font.lfStrikeOut == LogFont.lfStrikeOut &&
-                        font.lfCharSet == LogFont.lfCharSet && font.lfHeight == LogFont.lfHeight;
-  if (!sameLook) {
-    LogFont = font;
-    StateDirty = true;
-  } else if (font.lfEscapement != LogFont.lfEscapement || font.lfOrientation != LogFont.lfOrientation) {
-    LogFont = font;
-  }
-}
-
-void TEMWParser::TakeTextAlign(UINT align) {
-  switch (align & 6) {
-    case TA_LEFT: HorizontalAlign = 0; break;
-    case TA_RIGHT: HorizontalAlign = 2; break;
-    case TA_CENTER: HorizontalAlign = 1; break;
-    default: break;
-  }
-  switch (align & 24) {
-    case TA_TOP: VerticalAlign = 0; break;
-    case TA_BOTTOM: VerticalAlign = 2; break;
-    case TA_BASELINE: VerticalAlign = 1; break;
-    default: break;
-  }
-  UpdateCP = (align & TA_UPDATECP) != 0;
-}
-
-void TEMWParser::TakeTransform(const XFORM& x) {
-  WorldScaleX = x.eM11;
-  WorldScaleY = x.eM22;
-  WorldOffsetX = FactorX * x.eDx;
-  WorldOffsetY = FactorY * x.eDy;
+void TEMWParser::ClipClosed() {
+  clip_.Active = false;
+  stateDirty_ = true;
 }
 
 void TEMWParser::SetInPath(bool value) {
-  InPath = value;
-  if (value) Page.MoveTo(MapX(true, CurrentPos.X), MapY(true, CurrentPos.Y));
-}
-
-HGDIOBJ* TEMWParser::Slot(DWORD index) {
-  if (index >= Handles.size()) return nullptr;
-  return &Handles[index];
-}
-
-bool MultiplyTransform(const XFORM& a, const XFORM& b, XFORM& r) {
-  const TAffine product = TAffine::FromXform(a).Then(TAffine::FromXform(b));
-  if (!product.FitsXform()) return false;
-  r = product.ToXform();
-  return true;
+  path_.InPath = value;
+  if (value) page_.MoveTo(MapX(true, path_.CurrentPos.X), MapY(true, path_.CurrentPos.Y));
 }
 
 }  // namespace kelvo

@@ -1,9 +1,13 @@
 #pragma once
 // Translates a page's recorded enhanced metafile into the page's drawing
 // and text operators. The translator walks the records once, keeps a mirror
-// of the device-context state in its fields, plays the state records into a
-// shadow device context (so that a restore can read the restored state
+// of the device-context state (MirrorState.h), plays the state records into
+// a shadow device context (so that a restore can read the restored state
 // back), and hands every record to the handler of its type (RecordTable).
+//
+// The handlers read the mirror through the const views below and change it
+// only through the operations that follow them, which keep the page and the
+// shadow context in step with it.
 //
 // Coordinates: record values are logical units of the recording; MapX and
 // MapY take them through the map mode, window and viewport and the scale
@@ -12,23 +16,19 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/EmfFormat.h"
-#include "platform/gdi/EmfRecord.h"
-#include "platform/fonts/FontTypes.h"
-#include "platform/gdi/GdiObjects.h"
+#include "metafile/MirrorState.h"
+#include "metafile/TransformStack.h"
 #include "platform/base/WinTypes.h"
+#include "platform/fonts/FontTypes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/EmfRecord.h"
+#include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
 
 class TPDFPage;
 class TMetafile;
 class TMetafileCanvas;
-
-// The corners of a mapped rectangle, in page device units.
-struct TRealRect {
-  long double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-};
 
 class TEMWParser {
 public:
@@ -55,111 +55,159 @@ public:
   // every translation starts and leaves it.
   void ResetTextSpacing();
 
+  TPDFPage& Page() const { return page_; }
+  // Page device units per reference-device pixel.
+  long double FactorX() const { return factorX_; }
+  long double FactorY() const { return factorY_; }
+
   // Logical to page device units. Mapped false: the value is already in
   // reference-device pixels and only the factor applies.
   long double MapX(bool mapped, long double x) const;
   long double MapY(bool mapped, long double y) const;
   // The map-mode scale of sizes that are not coordinates.
-  long double ScaleFactorX() const;
-  long double ScaleFactorY() const;
+  long double ScaleFactorX() const { return mapping_.ScaleFactorX(); }
+  long double ScaleFactorY() const { return mapping_.ScaleFactorY(); }
   // The window-to-viewport step of MapX and MapY.
-  long double LogicalToDeviceX(long double x) const;
-  long double LogicalToDeviceY(long double y) const;
+  long double LogicalToDeviceX(long double x) const { return mapping_.LogicalToDeviceX(x); }
+  long double LogicalToDeviceY(long double y) const { return mapping_.LogicalToDeviceY(y); }
 
-  // The colour routines shared by every handler. The fill colour belongs to
-  // the brush outside text mode and to the text colour inside it.
+  // ---- The mirror
+
+  const TMirrorMapping& Mapping() const { return mapping_; }
+  const TMirrorWorld& World() const { return world_; }
+  const TMirrorPen& Pen() const { return pen_; }
+  const TMirrorBrush& Brush() const { return brush_; }
+  const TMirrorText& Text() const { return text_; }
+  const TMirrorClip& Clip() const { return clip_; }
+  const TMirrorPath& Path() const { return path_; }
+  // The page's fill colour holds the text colour (else the brush colour).
+  bool TextMode() const { return textMode_; }
+  // The next text must select its font and write its colour again.
+  bool StateDirty() const { return stateDirty_; }
+  // The fill colour the page holds by the translator's last write.
+  COLORREF LastFillColor() const { return lastFillColor_; }
+  // The shadow context keeps the world transform; otherwise OwnTransform.
+  bool DCKeepsTransform() const { return dcKeepsTransform_; }
+  const TTransformStack& OwnTransform() const { return ownTransform_; }
+  HDC ShadowDC() const { return shadowDC_; }
+  int HandleCount() const { return handleCount_; }
+  // Null marks an empty slot, and a slot whose object could not be made.
+  const std::vector<HGDIOBJ>& Handles() const { return handles_; }
+
+  // ---- State records: the mirror takes the change, the shadow context
+  // plays it.
+
+  void SetMapMode(int mode);
+  // An extent of zero is refused, as GDI refuses it: the mapping divides
+  // by the window extent.
+  void SetWindowExt(const SIZEL& extent);
+  void SetWindowOrg(const POINTL& origin);
+  void SetViewportExt(const SIZEL& extent);
+  void SetViewportOrg(const POINTL& origin);
+  void SetBkMode(int mode);
+  void SetPolyFillMode(int mode);
+  void SetStretchBltMode(int mode);
+  void SetTextAlign(UINT align);
+  void SetTextColor(COLORREF color);
+  void SetBkColor(COLORREF color);
+  // The arc direction is the mirror's alone: no restore brings it back.
+  void SetArcDirection(int direction);
+  void SaveDC();
+  // Everything the restored level holds is read back from the shadow
+  // context; a clip level open on the page is closed.
+  void RestoreDC(int relative);
+  // Transforms that are not finite are refused, as GDI refuses them.
+  void SetWorldTransform(const XFORM& xform);
+  void ModifyWorldTransform(const XFORM& xform, DWORD mode);
+
+  // ---- Objects
+
+  // The object in a slot of the metafile's handle table, or null when the
+  // index is outside the table or the slot is empty.
+  HGDIOBJ* Slot(DWORD index);
+  // EMR_SELECTOBJECT: a table object or (bit 31) a stock object goes into
+  // the shadow context and through the rule of its kind.
+  void SelectObject(DWORD index);
+
+  // ---- The colour and width routines shared by every handler. The fill
+  // colour belongs to the brush outside text mode and to the text colour
+  // inside it.
+
   void ApplyBrushColor(bool onlyIfChanged);
   void ApplyPenColor();
   // Writes the selected pen's dash pattern where the page's differs.
   void ApplyPenDash();
-  void TakeDefaultPenAndBrush();
+  // The selected pen's width.
+  void ApplyLineWidth();
   void ApplyTextColor();
   void ApplyBackgroundColor();
+  // A fill or stroke colour of the record's own (a region's brush, a
+  // pixel), written as the brush's and the pen's are.
+  void ApplyFillColor(COLORREF color, bool onlyIfChanged);
+  void ApplyStrokeColor(COLORREF color);
   void SetTextMode(bool value);
+  void SetStateDirty(bool value) { stateDirty_ = value; }
 
-  // The selection rules, shared by EMR_SELECTOBJECT and EMR_RESTOREDC.
-  void TakePen(const LOGPEN& pen);
-  void TakeBrush(const LOGBRUSH& brush);
-  void TakeFont(const LOGFONTA& font);
-  void TakeTextAlign(UINT align);
-  // The world transform in force becomes X: its scale and offset.
-  void TakeTransform(const XFORM& x);
+  // ---- Clipping and paths
 
+  // The page opened a clip level (IsRect: to Rect, which is kept so that
+  // the level can be opened again).
+  void ClipOpened(bool isRect, const TRealRect& rect = {});
+  // The page closed the clip level: its "Q" took the font and colours
+  // back, so the next text selects them again.
+  void ClipClosed();
+  void SetCurrentPos(const TPoint& p) { path_.CurrentPos = p; }
   // Opens or closes the path bracket; opening starts the path at the
   // current position.
   void SetInPath(bool value);
   // Defined with the path records: paints the path built by a shape record.
   void PaintOpenPath();
   void PaintClosedPath();
-  // Defined with the text records: selects LogFont on the page when
+  // Defined with the text records: selects the font on the page when
   // StateDirty asks for it.
   void SelectFont();
-
-  // The object in a slot of the metafile's handle table, or null when the
-  // index is outside the table or the slot is empty.
-  HGDIOBJ* Slot(DWORD index);
-
-  int MapMode = 0;
-  TPDFPage& Page;
-  long double FactorX = 1;
-  long double FactorY = 1;
-  std::unique_ptr<TMetafile> ScratchMetafile;
-  std::unique_ptr<TMetafileCanvas> ScratchCanvas;
-  HDC ShadowDC = nullptr;
-  TPoint CurrentPos;
-  bool AlternateFill = false;
-  bool OpaqueBackground = false;
-  COLORREF TextColor = 0;
-  COLORREF BackgroundColor = 0;
-  BYTE VerticalAlign = 0;
-  BYTE HorizontalAlign = 0;
-  bool UpdateCP = false;
-  bool ClipActive = false;
-  bool ArcCounterClockwise = false;
-  UINT PenStyle = PS_SOLID;
-  long double PenWidth = 0;
-  COLORREF PenColor = 0;
-  COLORREF BrushColor = 0;
-  LOGFONTA LogFont;
-  COLORREF LastFillColor = 0;
-  TRealRect ClipRect;
-  bool ClipIsRect = false;
-  bool TextMode = false;
-  bool InPath = false;
-  const TMetafile* MetafileHandle = nullptr;
-  bool BrushHollow = false;
-  bool StateDirty = false;
-  bool DCKeepsTransform = false;
-  XFORM Transform;
-  std::vector<XFORM> TransformStack;
-  int TransformDepth = 0;
-  long double WorldOffsetX = 0;
-  long double WorldOffsetY = 0;
-  long double WorldScaleX = 0;
-  long double WorldScaleY = 0;
-  int WindowOrgX = 0;
-  int ViewportOrgX = 0;
-  int WindowExtX = 0;
-  int ViewportExtX = 0;
-  int WindowOrgY = 0;
-  int ViewportOrgY = 0;
-  int WindowExtY = 0;
-  int ViewportExtY = 0;
-  int HandleCount = 0;
-  // Null marks an empty slot, and a slot whose object could not be made.
-  std::vector<HGDIOBJ> Handles;
 
 private:
   // Resolves a PALETTEINDEX colour in place through the default palette.
   static void ResolvePaletteIndex(COLORREF& color);
 
-  // The shadow device context behind ShadowDC: a memory context of the
+  // The selection rules, shared by EMR_SELECTOBJECT and EMR_RESTOREDC.
+  void TakePen(const LOGPEN& pen);
+  void TakeBrush(const LOGBRUSH& brush);
+  void TakeFont(const LOGFONTA& font);
+  void TakeTransform(const XFORM& x) { world_.Take(x, factorX_, factorY_); }
+  void TakeDefaultPenAndBrush();
+  void SelectStockObject(DWORD index);
+  // After a restore: the state of the restored level, read from the shadow
+  // context.
+  void TakeShadowState();
+
+  TPDFPage& page_;
+  long double factorX_ = 1;
+  long double factorY_ = 1;
+  std::unique_ptr<TMetafile> scratchMetafile_;
+  std::unique_ptr<TMetafileCanvas> scratchCanvas_;
+  const TMetafile* metafile_ = nullptr;
+  HDC shadowDC_ = nullptr;
+
+  TMirrorMapping mapping_;
+  TMirrorWorld world_;
+  TMirrorPen pen_;
+  TMirrorBrush brush_;
+  TMirrorText text_;
+  TMirrorClip clip_;
+  TMirrorPath path_;
+  COLORREF lastFillColor_ = 0;
+  bool textMode_ = false;
+  bool stateDirty_ = false;
+  bool dcKeepsTransform_ = false;
+  TTransformStack ownTransform_;
+  int handleCount_ = 0;
+  std::vector<HGDIOBJ> handles_;
+
+  // The shadow device context behind shadowDC_: a memory context of the
   // reference device.
   std::unique_ptr<TDeviceContext, bool (*)(HDC)> shadowContext_;
 };
-
-// A applied first, then B; computed in extended precision and stored as
-// 32-bit floats. False, leaving R alone, when the product does not fit.
-bool MultiplyTransform(const XFORM& a, const XFORM& b, XFORM& r);
 
 }  // namespace kelvo

@@ -1,8 +1,13 @@
 #include "platform/gdi/EmfDump.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/gdi/EmfFormat.h"
+#include "platform/gdi/EmfLayout.h"
+#include "platform/gdi/EmfRecordType.h"
+#include "platform/fonts/FontTypes.h"
 #include "platform/gdi/TMetafile.h"
 
 namespace kelvo {
@@ -11,6 +16,11 @@ namespace {
 
 // Long point lists and advance arrays are cut after this many entries.
 constexpr std::size_t kMaxListed = 64;
+
+std::string RectText(const RECTL& v) {
+  return "(" + std::to_string(v.left) + "," + std::to_string(v.top) + "," + std::to_string(v.right) + "," +
+         std::to_string(v.bottom) + ")";
+}
 
 class TLine {
 public:
@@ -21,48 +31,44 @@ public:
   }
   std::string Text() const { return text_; }
 
-  TLine& Int(const char* name, std::size_t off) { return Field(name, std::to_string(r_.I32(off))); }
-  TLine& Hex(const char* name, std::size_t off) {
+  TLine& Int(std::string_view name, std::size_t off) { return Field(name, std::to_string(r_.I32(off))); }
+  TLine& Hex(std::string_view name, std::size_t off) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", r_.U32(off));
     return Field(name, buf);
   }
-  TLine& Rect(const char* name, std::size_t off) {
-    const RECTL v = r_.Rect(off);
-    return Field(name, "(" + std::to_string(v.left) + "," + std::to_string(v.top) + "," + std::to_string(v.right) +
-                           "," + std::to_string(v.bottom) + ")");
-  }
-  TLine& Pair(const char* name, std::size_t off) {
+  TLine& Rect(std::string_view name, std::size_t off) { return Field(name, RectText(r_.Rect(off))); }
+  TLine& Pair(std::string_view name, std::size_t off) {
     return Field(name, "(" + std::to_string(r_.I32(off)) + "," + std::to_string(r_.I32(off + 4)) + ")");
   }
-  TLine& Xform(const char* name, std::size_t off) {
+  TLine& Xform(std::string_view name, std::size_t off) {
     const XFORM x = r_.Xform(off);
     return Field(name, "(" + Real(x.eM11) + "," + Real(x.eM12) + "," + Real(x.eM21) + "," + Real(x.eM22) + "," +
                            Real(x.eDx) + "," + Real(x.eDy) + ")");
   }
-  TLine& Object(const char* name, std::size_t off) {
+  TLine& Object(std::string_view name, std::size_t off) {
     const DWORD ih = r_.U32(off);
     if ((ih & ENHMETA_STOCK_OBJECT) != 0) return Field(name, "stock+" + std::to_string(ih & ~ENHMETA_STOCK_OBJECT));
     return Field(name, std::to_string(ih));
   }
   // Count 16-bit points at Off.
-  TLine& Points16(std::size_t count, std::size_t off) {
+  TLine& Points16(std::string_view name, std::size_t count, std::size_t off) {
     std::string s;
     for (std::size_t i = 0; i < count && i < kMaxListed && r_.Fits(off + 4 * i, 4); ++i) {
       s += "(" + std::to_string(r_.I16(off + 4 * i)) + "," + std::to_string(r_.I16(off + 4 * i + 2)) + ")";
     }
     if (count > kMaxListed) s += "...";
-    return Field("pts", s);
+    return Field(name, s);
   }
-  TLine& Points32(std::size_t count, std::size_t off) {
+  TLine& Points32(std::string_view name, std::size_t count, std::size_t off) {
     std::string s;
     for (std::size_t i = 0; i < count && i < kMaxListed && r_.Fits(off + 8 * i, 8); ++i) {
       s += "(" + std::to_string(r_.I32(off + 8 * i)) + "," + std::to_string(r_.I32(off + 8 * i + 4)) + ")";
     }
     if (count > kMaxListed) s += "...";
-    return Field("pts", s);
+    return Field(name, s);
   }
-  TLine& Ints(const char* name, std::size_t count, std::size_t off) {
+  TLine& Ints(std::string_view name, std::size_t count, std::size_t off) {
     std::string s = "[";
     for (std::size_t i = 0; i < count && i < kMaxListed && r_.Fits(off + 4 * i, 4); ++i) {
       if (i != 0) s += ",";
@@ -71,7 +77,7 @@ public:
     if (count > kMaxListed) s += ",...";
     return Field(name, s + "]");
   }
-  TLine& Field(const char* name, const std::string& value) {
+  TLine& Field(std::string_view name, const std::string& value) {
     text_ += " ";
     text_ += name;
     text_ += "=";
@@ -106,146 +112,74 @@ std::string Quoted(std::span<const std::uint8_t> bytes, bool wide) {
   return s + "\"";
 }
 
-void Regions(TLine& line, const TEmfRecord& r, std::size_t cbOffset, std::size_t dataOffset) {
-  const std::size_t cb = r.U32(cbOffset);
-  line.Field("cb", std::to_string(cb));
-  if (cb < kRgnDataHeaderSize || !r.Fits(dataOffset, cb)) return;
-  const std::size_t count = std::min<std::size_t>(r.U32(dataOffset + 8), (cb - kRgnDataHeaderSize) / 16);
-  std::string s;
-  for (std::size_t i = 0; i < count && i < kMaxListed; ++i) {
-    const RECTL v = r.Rect(dataOffset + kRgnDataHeaderSize + 16 * i);
-    s += "(" + std::to_string(v.left) + "," + std::to_string(v.top) + "," + std::to_string(v.right) + "," +
-         std::to_string(v.bottom) + ")";
+// The field as Kind shows it; nothing when the record has nothing to show
+// for it.
+void Show(TLine& line, const TEmfRecord& r, const TEmfField& f) {
+  const std::string_view name = f.Name;
+  switch (f.Kind) {
+    case TEmfFieldKind::Int: line.Int(name, f.Offset); break;
+    case TEmfFieldKind::Unsigned: line.Field(name, std::to_string(r.U32(f.Offset))); break;
+    case TEmfFieldKind::Hex: line.Hex(name, f.Offset); break;
+    case TEmfFieldKind::Byte: line.Field(name, std::to_string(r.U8(f.Offset))); break;
+    case TEmfFieldKind::Word: line.Field(name, std::to_string(r.U16(f.Offset))); break;
+    case TEmfFieldKind::Rect: line.Rect(name, f.Offset); break;
+    case TEmfFieldKind::Pair: line.Pair(name, f.Offset); break;
+    case TEmfFieldKind::Xform: line.Xform(name, f.Offset); break;
+    case TEmfFieldKind::Object: line.Object(name, f.Offset); break;
+    case TEmfFieldKind::Points16: line.Points16(name, r.U32(f.CountAt), f.Offset); break;
+    case TEmfFieldKind::Points32: line.Points32(name, r.U32(f.CountAt), f.Offset); break;
+    case TEmfFieldKind::Counts: line.Ints(name, r.U32(f.CountAt), f.Offset); break;
+    case TEmfFieldKind::PolyPoints16: {
+      std::size_t pointsAt = 0;
+      if (CheckedMul(r.U32(TEmrPolyPolyline::nPolys), 4, pointsAt) && CheckedAdd(pointsAt, f.Offset, pointsAt)) {
+        line.Points16(name, r.U32(f.CountAt), pointsAt);
+      }
+      break;
+    }
+    case TEmfFieldKind::WideFace: {
+      std::span<const std::uint8_t> face = r.Slice(f.Offset, 2 * LF_FACESIZE);
+      std::size_t n = 0;
+      while (n + 1 < face.size() && (face[n] | face[n + 1]) != 0) n += 2;
+      line.Field(name, Quoted(face.first(n), true));
+      break;
+    }
+    case TEmfFieldKind::TextA:
+    case TEmfFieldKind::TextW: {
+      const bool wide = f.Kind == TEmfFieldKind::TextW;
+      std::size_t bytes = 0;
+      if (CheckedMul(r.U32(f.Offset + TEmrTextLayout::nChars), wide ? 2 : 1, bytes)) {
+        line.Field(name, Quoted(r.Slice(r.U32(f.Offset + TEmrTextLayout::offString), bytes), wide));
+      }
+      break;
+    }
+    case TEmfFieldKind::Advances: {
+      const std::size_t offDx = r.U32(f.Offset + TEmrTextLayout::offDx);
+      if (offDx == 0) break;
+      const std::size_t n = r.U32(f.Offset + TEmrTextLayout::nChars);
+      const bool pdy = (r.U32(f.Offset + TEmrTextLayout::fOptions) & ETO_PDY) != 0;
+      line.Ints(name, pdy ? 2 * n : n, offDx);
+      break;
+    }
+    case TEmfFieldKind::Rects: {
+      const std::size_t cb = r.U32(f.CountAt);
+      if (cb < kRgnDataHeaderSize || !r.Fits(f.Offset, cb)) break;
+      const std::size_t count = std::min<std::size_t>(r.U32(f.Offset + TRgnDataLayout::nCount),
+                                                      (cb - kRgnDataHeaderSize) / TRgnDataLayout::RectSize);
+      std::string s;
+      for (std::size_t i = 0; i < count && i < kMaxListed; ++i) {
+        s += RectText(r.Rect(f.Offset + TRgnDataLayout::Buffer + TRgnDataLayout::RectSize * i));
+      }
+      line.Field(name, s);
+      break;
+    }
   }
-  line.Field("rects", s);
 }
 
 }  // namespace
 
 std::string DumpEmfRecord(const TEmfRecord& r) {
   TLine line(r);
-  switch (r.Type()) {
-    case EMR_HEADER:
-      line.Rect("bounds", 8).Rect("frame", 24).Pair("device", 72).Pair("mm", 80);
-      line.Field("handles", std::to_string(r.U16(56))).Int("records", 52).Int("bytes", 48);
-      break;
-    case EMR_SETMAPMODE:
-    case EMR_SETBKMODE:
-    case EMR_SETPOLYFILLMODE:
-    case EMR_SETROP2:
-    case EMR_SETSTRETCHBLTMODE:
-    case EMR_SETARCDIRECTION:
-    case EMR_SETICMMODE:
-    case EMR_SETLAYOUT:
-      line.Int("mode", 8);
-      break;
-    case EMR_SETTEXTALIGN: line.Hex("align", 8); break;
-    case EMR_SETTEXTCOLOR:
-    case EMR_SETBKCOLOR: line.Hex("color", 8); break;
-    case EMR_SETWINDOWEXTEX:
-    case EMR_SETVIEWPORTEXTEX: line.Pair("ext", 8); break;
-    case EMR_SETWINDOWORGEX:
-    case EMR_SETVIEWPORTORGEX: line.Pair("org", 8); break;
-    case EMR_SCALEVIEWPORTEXTEX:
-    case EMR_SCALEWINDOWEXTEX: line.Pair("x", 8).Pair("y", 16); break;
-    case EMR_MOVETOEX:
-    case EMR_LINETO:
-    case EMR_OFFSETCLIPRGN: line.Pair("pt", 8); break;
-    case EMR_SETPIXELV: line.Pair("pt", 8).Hex("color", 16); break;
-    case EMR_SETWORLDTRANSFORM: line.Xform("xform", 8); break;
-    case EMR_MODIFYWORLDTRANSFORM: line.Xform("xform", 8).Int("mode", 32); break;
-    case EMR_RESTOREDC: line.Int("level", 8); break;
-    case EMR_SELECTOBJECT:
-    case EMR_DELETEOBJECT:
-    case EMR_SELECTPALETTE: line.Object("ih", 8); break;
-    case EMR_CREATEPEN: line.Int("ih", 8).Hex("style", 12).Int("width", 16).Hex("color", 24); break;
-    case EMR_EXTCREATEPEN: line.Int("ih", 8).Hex("style", 28).Int("width", 32).Hex("color", 40); break;
-    case EMR_CREATEBRUSHINDIRECT: line.Int("ih", 8).Int("style", 12).Hex("color", 16).Int("hatch", 20); break;
-    case EMR_CREATEDIBPATTERNBRUSHPT: line.Int("ih", 8).Int("usage", 12).Int("bmi", 20).Int("bits", 28); break;
-    case EMR_EXTCREATEFONTINDIRECTW: {
-      line.Int("ih", 8).Int("height", 12).Int("width", 16).Int("escapement", 20).Int("weight", 28);
-      line.Field("italic", std::to_string(r.U8(32))).Field("charset", std::to_string(r.U8(35)));
-      std::span<const std::uint8_t> face = r.Slice(40, 64);
-      std::size_t n = 0;
-      while (n + 1 < face.size() && (face[n] | face[n + 1]) != 0) n += 2;
-      line.Field("face", Quoted(face.first(n), true));
-      break;
-    }
-    case EMR_RECTANGLE:
-    case EMR_ELLIPSE:
-    case EMR_INTERSECTCLIPRECT:
-    case EMR_EXCLUDECLIPRECT: line.Rect("box", 8); break;
-    case EMR_ROUNDRECT: line.Rect("box", 8).Pair("corner", 24); break;
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO: line.Rect("box", 8).Pair("start", 24).Pair("end", 32); break;
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-      line.Rect("bounds", 8).Int("n", 24).Points16(r.U32(24), 28);
-      break;
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-      line.Rect("bounds", 8).Int("n", 24).Points32(r.U32(24), 28);
-      break;
-    case EMR_POLYPOLYGON16:
-    case EMR_POLYPOLYLINE16: {
-      const std::size_t polys = r.U32(24);
-      line.Rect("bounds", 8).Int("polys", 24).Int("n", 28).Ints("counts", polys, 32);
-      std::size_t pointsAt = 0;
-      if (CheckedMul(polys, 4, pointsAt) && CheckedAdd(pointsAt, 32, pointsAt)) line.Points16(r.U32(28), pointsAt);
-      break;
-    }
-    case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW: {
-      const bool wide = r.Type() == EMR_EXTTEXTOUTW;
-      const std::size_t n = r.U32(44);
-      line.Rect("bounds", 8).Int("gm", 24).Pair("ref", 36).Int("n", 44).Hex("options", 52).Rect("rect", 56);
-      std::size_t bytes = 0;
-      if (CheckedMul(n, wide ? 2 : 1, bytes)) line.Field("text", Quoted(r.Slice(r.U32(48), bytes), wide));
-      if (r.U32(72) != 0) {
-        const std::size_t count = (r.U32(52) & ETO_PDY) != 0 ? 2 * n : n;
-        line.Ints("dx", count, r.U32(72));
-      }
-      break;
-    }
-    case EMR_BITBLT:
-      line.Rect("bounds", 8).Rect("dest", 24).Hex("rop", 40).Pair("src", 44).Int("bmi", 88).Int("bits", 96);
-      break;
-    case EMR_STRETCHBLT:
-      line.Rect("bounds", 8).Rect("dest", 24).Hex("rop", 40).Pair("src", 44).Pair("srcext", 100);
-      line.Int("bmi", 88).Int("bits", 96);
-      break;
-    case EMR_STRETCHDIBITS:
-      line.Rect("bounds", 8).Pair("dest", 24).Pair("destext", 72).Pair("src", 32).Pair("srcext", 40);
-      line.Hex("rop", 68).Int("usage", 64).Int("bmi", 52).Int("bits", 60);
-      break;
-    case EMR_SETDIBITSTODEVICE:
-      line.Rect("bounds", 8).Pair("dest", 24).Pair("src", 32).Pair("srcext", 40).Int("usage", 64);
-      line.Int("start", 68).Int("scans", 72).Int("bmi", 52).Int("bits", 60);
-      break;
-    case EMR_ALPHABLEND:
-      line.Rect("bounds", 8).Rect("dest", 24).Hex("blend", 40).Pair("srcext", 100).Int("bmi", 88).Int("bits", 96);
-      break;
-    case EMR_EXTSELECTCLIPRGN: {
-      line.Int("mode", 12);
-      Regions(line, r, 8, 16);
-      break;
-    }
-    case EMR_FILLRGN: {
-      line.Rect("bounds", 8).Int("ih", 28);
-      Regions(line, r, 24, 32);
-      break;
-    }
-    case EMR_SMALLTEXTOUT: line.Pair("pt", 8).Int("n", 16).Hex("options", 20); break;
-    default: break;
-  }
+  for (const TEmfField& field : EmfRecordType(r.Type()).Fields) Show(line, r, field);
   return line.Text();
 }
 

@@ -1,16 +1,17 @@
 #pragma once
-// Layout of enhanced-metafile data: the header, the record types and the
-// constants that records carry. Defined here from the documented format.
+// Enhanced-metafile data: the header, the record numbers and the constants
+// that records carry. Defined here from the documented format; the fields
+// of each record are in EmfLayout.h, and the table of record types (names,
+// sizes, places) in EmfRecordType.h.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/RasterOperation.h"
 
 namespace kelvo {
 
-// Record types, in the order of their numbers. EmfRecordName gives each its
-// name; keep that table (EmfFormat.cpp) in step with this list.
+// Record types, in the order of their numbers.
 constexpr DWORD EMR_HEADER = 1;
 constexpr DWORD EMR_POLYBEZIER = 2;
 constexpr DWORD EMR_POLYGON = 3;
@@ -135,9 +136,6 @@ constexpr DWORD EMR_COLORMATCHTOTARGETW = 121;
 constexpr DWORD EMR_CREATECOLORSPACEW = 122;
 constexpr DWORD EMR_MAX = 122;
 
-// "EMR_RECTANGLE" for 43; "EMR_UNKNOWN" for a number outside 1..122.
-std::string_view EmfRecordName(DWORD type);
-
 constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520;  // " EMF"
 // An object index with this bit set names a stock object.
 constexpr DWORD ENHMETA_STOCK_OBJECT = 0x80000000;
@@ -191,17 +189,12 @@ constexpr DWORD BI_BITFIELDS = 3;
 constexpr DWORD BI_JPEG = 4;
 constexpr DWORD BI_PNG = 5;
 
-// Raster operations that the conversions write.
-constexpr DWORD SRCCOPY = 0x00CC0020;
-constexpr DWORD PATCOPY = 0x00F00021;
-
 // Record sizes and offsets fixed by the format.
 constexpr std::size_t kEmrHeaderMinSize = 88;     // up to szlMillimeters
 constexpr std::size_t kEmrHeaderOpenGLSize = 100;  // with cbPixelFormat, offPixelFormat, bOpenGL
 constexpr std::size_t kEmrHeaderFullSize = 108;    // with szlMicrometers
 constexpr std::size_t kEmrEofSize = 20;
 constexpr std::size_t kRgnDataHeaderSize = 32;
-constexpr std::size_t kEmrExtTextOutFixedSize = 76;  // up to and with emrtext.offDx
 constexpr std::size_t kBitmapInfoHeaderSize = 40;
 constexpr std::size_t kBitmapCoreHeaderSize = 12;
 

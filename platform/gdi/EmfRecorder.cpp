@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/EmfRecord.h"
+#include "platform/gdi/EmfRecordType.h"
 #include "platform/gdi/MappingState.h"
 #include "platform/gdi/TMetafile.h"
 
@@ -61,113 +63,38 @@ bool SameLinearPart(const XFORM& a, const XFORM& b) {
   return a.eM11 == b.eM11 && a.eM12 == b.eM12 && a.eM21 == b.eM21 && a.eM22 == b.eM22;
 }
 
-// What the recorder does with each record type.
+// What the recorder does with each record type other than the mapping
+// records.
 enum class TKind : std::uint8_t {
   Copy,          // copied as it is
   Skip,          // not copied: header, end, comments
-  Mapping,       // folded into the world transform
   SaveDC,
   RestoreDC,
-  CreateObject,  // object index at offset 8 takes a slot
+  CreateObject,  // the object index takes a slot
   DeleteObject,
   SelectObject,
-  Bounded,       // rclBounds at offset 8 in device units
+  Bounded,       // rclBounds in device units
   Region,        // bounds and region data in device units
 };
 
-struct TKindEntry {
-  DWORD type;
-  TKind kind;
-};
-constexpr TKindEntry kKinds[] = {
-    {EMR_HEADER, TKind::Skip},
-    {EMR_EOF, TKind::Skip},
-    {EMR_GDICOMMENT, TKind::Skip},
-    {EMR_SETMAPMODE, TKind::Mapping},
-    {EMR_SETWINDOWEXTEX, TKind::Mapping},
-    {EMR_SETWINDOWORGEX, TKind::Mapping},
-    {EMR_SETVIEWPORTEXTEX, TKind::Mapping},
-    {EMR_SETVIEWPORTORGEX, TKind::Mapping},
-    {EMR_SCALEVIEWPORTEXTEX, TKind::Mapping},
-    {EMR_SCALEWINDOWEXTEX, TKind::Mapping},
-    {EMR_SETWORLDTRANSFORM, TKind::Mapping},
-    {EMR_MODIFYWORLDTRANSFORM, TKind::Mapping},
-    {EMR_SAVEDC, TKind::SaveDC},
-    {EMR_RESTOREDC, TKind::RestoreDC},
-    {EMR_CREATEPEN, TKind::CreateObject},
-    {EMR_CREATEBRUSHINDIRECT, TKind::CreateObject},
-    {EMR_EXTCREATEFONTINDIRECTW, TKind::CreateObject},
-    {EMR_CREATEMONOBRUSH, TKind::CreateObject},
-    {EMR_CREATEDIBPATTERNBRUSHPT, TKind::CreateObject},
-    {EMR_EXTCREATEPEN, TKind::CreateObject},
-    {EMR_CREATEPALETTE, TKind::CreateObject},
-    {EMR_CREATECOLORSPACE, TKind::CreateObject},
-    {EMR_CREATECOLORSPACEW, TKind::CreateObject},
-    {EMR_DELETEOBJECT, TKind::DeleteObject},
-    {EMR_DELETECOLORSPACE, TKind::DeleteObject},
-    {EMR_SELECTOBJECT, TKind::SelectObject},
-    {EMR_SELECTPALETTE, TKind::SelectObject},
-    {EMR_POLYBEZIER, TKind::Bounded},
-    {EMR_POLYGON, TKind::Bounded},
-    {EMR_POLYLINE, TKind::Bounded},
-    {EMR_POLYBEZIERTO, TKind::Bounded},
-    {EMR_POLYLINETO, TKind::Bounded},
-    {EMR_POLYPOLYLINE, TKind::Bounded},
-    {EMR_POLYPOLYGON, TKind::Bounded},
-    {EMR_POLYDRAW, TKind::Bounded},
-    {EMR_FILLPATH, TKind::Bounded},
-    {EMR_STROKEANDFILLPATH, TKind::Bounded},
-    {EMR_STROKEPATH, TKind::Bounded},
-    {EMR_BITBLT, TKind::Bounded},
-    {EMR_STRETCHBLT, TKind::Bounded},
-    {EMR_MASKBLT, TKind::Bounded},
-    {EMR_PLGBLT, TKind::Bounded},
-    {EMR_SETDIBITSTODEVICE, TKind::Bounded},
-    {EMR_STRETCHDIBITS, TKind::Bounded},
-    {EMR_EXTTEXTOUTA, TKind::Bounded},
-    {EMR_EXTTEXTOUTW, TKind::Bounded},
-    {EMR_POLYBEZIER16, TKind::Bounded},
-    {EMR_POLYGON16, TKind::Bounded},
-    {EMR_POLYLINE16, TKind::Bounded},
-    {EMR_POLYBEZIERTO16, TKind::Bounded},
-    {EMR_POLYLINETO16, TKind::Bounded},
-    {EMR_POLYPOLYLINE16, TKind::Bounded},
-    {EMR_POLYPOLYGON16, TKind::Bounded},
-    {EMR_POLYDRAW16, TKind::Bounded},
-    {EMR_POLYTEXTOUTA, TKind::Bounded},
-    {EMR_POLYTEXTOUTW, TKind::Bounded},
-    {EMR_ALPHABLEND, TKind::Bounded},
-    {EMR_TRANSPARENTBLT, TKind::Bounded},
-    {EMR_GRADIENTFILL, TKind::Bounded},
-    {EMR_FILLRGN, TKind::Region},
-    {EMR_FRAMERGN, TKind::Region},
-    {EMR_INVERTRGN, TKind::Region},
-    {EMR_PAINTRGN, TKind::Region},
-    {EMR_EXTSELECTCLIPRGN, TKind::Region},
-};
-
-constexpr std::array<TKind, EMR_MAX + 1> MakeKinds() {
-  std::array<TKind, EMR_MAX + 1> table{};
-  for (const TKindEntry& e : kKinds) table[e.type] = e.kind;
-  return table;
-}
-constexpr std::array<TKind, EMR_MAX + 1> kKindOf = MakeKinds();
-
-TKind KindOf(DWORD type) { return type <= EMR_MAX ? kKindOf[type] : TKind::Copy; }
-
-// Where a region record keeps its data size and its RGNDATA.
-struct TRegionLayout {
-  bool hasBounds;
-  std::size_t cbOffset;
-  std::size_t dataOffset;
-};
-TRegionLayout RegionLayout(DWORD type) {
-  switch (type) {
-    case EMR_EXTSELECTCLIPRGN: return {false, 8, 16};
-    case EMR_FILLRGN: return {true, 24, 32};
-    case EMR_FRAMERGN: return {true, 24, 40};
-    default: return {true, 24, 28};  // EMR_INVERTRGN, EMR_PAINTRGN
+TKind KindOf(const TEmfRecordType& row) {
+  switch (row.Type) {
+    case EMR_HEADER:
+    case EMR_EOF:
+    case EMR_GDICOMMENT: return TKind::Skip;
+    case EMR_SAVEDC: return TKind::SaveDC;
+    case EMR_RESTOREDC: return TKind::RestoreDC;
+    default: break;
   }
+  switch (row.ObjectUse) {
+    case TEmfObjectUse::Creates: return TKind::CreateObject;
+    case TEmfObjectUse::Deletes: return TKind::DeleteObject;
+    case TEmfObjectUse::Selects: return TKind::SelectObject;
+    default: break;
+  }
+  if (row.Region.DataAt != kNoField) return TKind::Region;
+  if (row.BoundsAt != kNoField) return TKind::Bounded;
+  return TKind::Copy;
 }
 
 // One metafile being played into the recording.
@@ -189,12 +116,9 @@ public:
 
   void Record(const TEmfRecord& r) {
     if (full_) return;
-    const TKind kind = KindOf(r.Type());
-    if (kind == TKind::Skip) return;
-    if (kind == TKind::Mapping) {
-      Mapping(r);
-      return;
-    }
+    const TEmfRecordType& row = EmfRecordType(r.Type());
+    const TKind kind = KindOf(row);
+    if (kind == TKind::Skip || Mapping(r)) return;
     // A restore brings back a mapping of its own; anything else is drawn
     // (or changes state) under the mapping now in force.
     if (kind != TKind::RestoreDC) Flush();
@@ -202,11 +126,11 @@ public:
     switch (kind) {
       case TKind::SaveDC: SaveDC(r); break;
       case TKind::RestoreDC: RestoreDC(r); break;
-      case TKind::CreateObject: CreateObject(r); break;
-      case TKind::DeleteObject: DeleteObject(r); break;
-      case TKind::SelectObject: SelectObject(r); break;
-      case TKind::Bounded: Bounded(r); break;
-      case TKind::Region: Region(r); break;
+      case TKind::CreateObject: CreateObject(r, row.ObjectAt); break;
+      case TKind::DeleteObject: DeleteObject(r, row.ObjectAt); break;
+      case TKind::SelectObject: SelectObject(r, row.ObjectAt); break;
+      case TKind::Bounded: Bounded(r, row.BoundsAt); break;
+      case TKind::Region: Region(r, row); break;
       default: Copy(r); break;
     }
     if (out_.ByteSize() > kMaxRecordingBytes) full_ = true;
@@ -258,35 +182,61 @@ private:
     lastWritten_ = x;
   }
 
-  void Mapping(const TEmfRecord& r) {
+  // False for a record that is not a mapping record. A mapping record
+  // that GDI would refuse, or that lacks its fields, changes nothing.
+  bool Mapping(const TEmfRecord& r) {
     const TMappingState before = mapping_;
+    const bool whole = r.Size() >= EmfRecordType(r.Type()).FixedSize;
     bool ok = false;
     switch (r.Type()) {
-      case EMR_SETMAPMODE: ok = r.Fits(8, 4) && mapping_.SetMapMode(r.I32(8)); break;
-      case EMR_SETWINDOWEXTEX: ok = r.Fits(8, 8) && mapping_.SetWindowExt(r.I32(8), r.I32(12)); break;
-      case EMR_SETWINDOWORGEX: ok = r.Fits(8, 8) && mapping_.SetWindowOrg(r.I32(8), r.I32(12)); break;
-      case EMR_SETVIEWPORTEXTEX: ok = r.Fits(8, 8) && mapping_.SetViewportExt(r.I32(8), r.I32(12)); break;
-      case EMR_SETVIEWPORTORGEX: ok = r.Fits(8, 8) && mapping_.SetViewportOrg(r.I32(8), r.I32(12)); break;
+      case EMR_SETMAPMODE: ok = whole && mapping_.SetMapMode(r.I32(TEmrSetMapMode::iMode)); break;
+      case EMR_SETWINDOWEXTEX: {
+        const SIZEL e = r.Size32(TEmrSetWindowExtEx::szlExtent);
+        ok = whole && mapping_.SetWindowExt(e.cx, e.cy);
+        break;
+      }
+      case EMR_SETWINDOWORGEX: {
+        const POINTL o = r.Point(TEmrSetWindowOrgEx::ptlOrigin);
+        ok = whole && mapping_.SetWindowOrg(o.x, o.y);
+        break;
+      }
+      case EMR_SETVIEWPORTEXTEX: {
+        const SIZEL e = r.Size32(TEmrSetWindowExtEx::szlExtent);
+        ok = whole && mapping_.SetViewportExt(e.cx, e.cy);
+        break;
+      }
+      case EMR_SETVIEWPORTORGEX: {
+        const POINTL o = r.Point(TEmrSetWindowOrgEx::ptlOrigin);
+        ok = whole && mapping_.SetViewportOrg(o.x, o.y);
+        break;
+      }
       case EMR_SCALEVIEWPORTEXTEX:
-        ok = r.Fits(8, 16) && mapping_.ScaleViewportExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+      case EMR_SCALEWINDOWEXTEX: {
+        using L = TEmrScaleViewportExtEx;
+        const LONG xNum = r.I32(L::xNum), xDenom = r.I32(L::xDenom);
+        const LONG yNum = r.I32(L::yNum), yDenom = r.I32(L::yDenom);
+        ok = whole && (r.Type() == EMR_SCALEVIEWPORTEXTEX ? mapping_.ScaleViewportExt(xNum, xDenom, yNum, yDenom)
+                                                          : mapping_.ScaleWindowExt(xNum, xDenom, yNum, yDenom));
         break;
-      case EMR_SCALEWINDOWEXTEX:
-        ok = r.Fits(8, 16) && mapping_.ScaleWindowExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+      }
+      case EMR_SETWORLDTRANSFORM:
+        ok = whole && mapping_.SetWorldTransform(r.Xform(TEmrSetWorldTransform::xform));
         break;
-      case EMR_SETWORLDTRANSFORM: ok = r.Fits(8, 24) && mapping_.SetWorldTransform(r.Xform(8)); break;
       case EMR_MODIFYWORLDTRANSFORM:
-        ok = r.Fits(8, 28) && mapping_.ModifyWorldTransform(r.Xform(8), r.U32(32));
+        ok = whole && mapping_.ModifyWorldTransform(r.Xform(TEmrModifyWorldTransform::xform),
+                                                    r.U32(TEmrModifyWorldTransform::iMode));
         break;
-      default: break;
+      default: return false;
     }
-    if (!ok) return;
+    if (!ok) return true;
     // A mapping that would take the drawing beyond what a transform can
     // hold is refused, as GDI refuses it.
     if (!Composed().FitsXform()) {
       mapping_ = before;
-      return;
+      return true;
     }
     pending_ = true;
+    return true;
   }
 
   void SaveDC(const TEmfRecord& r) {
@@ -299,8 +249,8 @@ private:
   // that it cannot reach the levels of the recording itself. A level that
   // does not exist in this metafile changes nothing.
   void RestoreDC(const TEmfRecord& r) {
-    if (!r.Fits(8, 4)) return;
-    const std::int64_t level = r.I32(8);
+    if (r.Size() < TEmrRestoreDC::FixedSize) return;
+    const std::int64_t level = r.I32(TEmrRestoreDC::iRelative);
     const std::int64_t depth = static_cast<std::int64_t>(saved_.size());
     std::int64_t pops = 0;
     if (level < 0) pops = -level;
@@ -316,48 +266,55 @@ private:
   // no slot of this metafile (GDI refuses such a record).
   bool ValidIndex(DWORD index) const { return index != 0 && index < live_.size(); }
 
-  void CreateObject(const TEmfRecord& r) {
-    const DWORD index = r.U32(8);
-    if (!r.Fits(8, 4) || !ValidIndex(index)) return;
+  void CreateObject(const TEmfRecord& r, std::size_t indexAt) {
+    const DWORD index = r.U32(indexAt);
+    if (!r.Fits(indexAt, 4) || !ValidIndex(index)) return;
     live_[index] = 1;
     out_.AppendRecord(r.Bytes());
   }
 
-  void DeleteObject(const TEmfRecord& r) {
-    const DWORD index = r.U32(8);
-    if (!r.Fits(8, 4) || !ValidIndex(index)) return;
+  void DeleteObject(const TEmfRecord& r, std::size_t indexAt) {
+    const DWORD index = r.U32(indexAt);
+    if (!r.Fits(indexAt, 4) || !ValidIndex(index)) return;
     live_[index] = 0;
     out_.AppendRecord(r.Bytes());
   }
 
-  void SelectObject(const TEmfRecord& r) {
-    const DWORD index = r.U32(8);
-    if (!r.Fits(8, 4)) return;
+  void SelectObject(const TEmfRecord& r, std::size_t indexAt) {
+    const DWORD index = r.U32(indexAt);
+    if (!r.Fits(indexAt, 4)) return;
     if ((index & ENHMETA_STOCK_OBJECT) == 0 && !ValidIndex(index)) return;
     out_.AppendRecord(r.Bytes());
   }
 
-  void Bounded(const TEmfRecord& r) {
-    if (!r.Fits(8, 16)) {
+  void Bounded(const TEmfRecord& r, std::size_t boundsAt) {
+    if (!r.Fits(boundsAt, 16)) {
       Copy(r);
       return;
     }
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
-    StoreRect(bytes.data() + 8, MapInclusive(placement_, r.Rect(8)));
+    StoreRect(bytes.data() + boundsAt, MapInclusive(placement_, r.Rect(boundsAt)));
     out_.AppendRecord(bytes);
   }
 
-  void Region(const TEmfRecord& r) {
-    const TRegionLayout layout = RegionLayout(r.Type());
+  // The bounds, the region's own bounds rectangle and every rectangle it
+  // counts, as far as its data lies inside the record.
+  void Region(const TEmfRecord& r, const TEmfRecordType& row) {
+    using L = TRgnDataLayout;
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
-    if (layout.hasBounds && r.Fits(8, 16)) StoreRect(bytes.data() + 8, MapInclusive(placement_, r.Rect(8)));
-    const std::size_t cb = r.U32(layout.cbOffset);
-    if (r.Fits(layout.cbOffset, 4) && cb >= kRgnDataHeaderSize && r.Fits(layout.dataOffset, cb)) {
-      const std::size_t base = layout.dataOffset;
-      const std::size_t count = std::min<std::size_t>(r.U32(base + 8), (cb - kRgnDataHeaderSize) / 16);
-      StoreRect(bytes.data() + base + 16, MapExclusive(placement_, r.Rect(base + 16)));
+    const std::size_t boundsAt = row.BoundsAt;
+    if (boundsAt != kNoField && r.Fits(boundsAt, 16)) {
+      StoreRect(bytes.data() + boundsAt, MapInclusive(placement_, r.Rect(boundsAt)));
+    }
+    const std::size_t cbAt = row.Region.SizeAt;
+    const std::size_t base = row.Region.DataAt;
+    const std::size_t cb = r.U32(cbAt);
+    if (r.Fits(cbAt, 4) && cb >= kRgnDataHeaderSize && r.Fits(base, cb)) {
+      const std::size_t count =
+          std::min<std::size_t>(r.U32(base + L::nCount), (cb - kRgnDataHeaderSize) / L::RectSize);
+      StoreRect(bytes.data() + base + L::rcBound, MapExclusive(placement_, r.Rect(base + L::rcBound)));
       for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = base + kRgnDataHeaderSize + 16 * i;
+        const std::size_t at = base + L::Buffer + L::RectSize * i;
         StoreRect(bytes.data() + at, MapExclusive(placement_, r.Rect(at)));
       }
     }

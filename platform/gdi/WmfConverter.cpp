@@ -11,6 +11,7 @@
 #include "platform/gdi/DibLayout.h"
 #include "platform/gdi/EInvalidGraphic.h"
 #include "platform/gdi/EmfFormat.h"
+#include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/EmfRecord.h"
 #include "platform/gdi/EmfWriter.h"
 #include "platform/gdi/MappingState.h"
@@ -696,7 +697,7 @@ void TConverter::ExcludeClipRect(const TWmfRecord& r) { ClipRect(EMR_EXCLUDECLIP
 void TConverter::WriteText(LONG x, LONG y, DWORD options, const RECTL& rect, std::span<const std::uint8_t> text,
                            std::span<const std::uint8_t> dx16, std::size_t dxCount) {
   const std::size_t textSize = (text.size() + 3) & ~std::size_t{3};
-  const std::size_t offString = kEmrExtTextOutFixedSize;
+  const std::size_t offString = TEmrExtTextOutA::FixedSize;
   const std::size_t offDx = dxCount != 0 ? offString + textSize : 0;
   out_.BeginRecord(EMR_EXTTEXTOUTA);
   out_.Rect({0, 0, -1, -1}).U32(GM_COMPATIBLE).F32(0).F32(0);
@@ -765,12 +766,12 @@ void TConverter::WriteDibParts(std::size_t fixedSize, std::size_t offBmiField, c
   out_.Bytes(dib.subspan(layout.InfoSize, layout.BitsSize));
 }
 
-// EMR_BITBLT (100 bytes before the DIB) or EMR_STRETCHBLT (108).
+// EMR_BITBLT or EMR_STRETCHBLT, the DIB after the fixed fields.
 void TConverter::WriteBitBlt(DWORD type, const TBlt& b) {
   TDibLayout layout;
   const bool withDib = !b.dib.empty() && MeasureDib(b.dib, b.usage, layout);
   if (!b.dib.empty() && !withDib) return;  // a bitmap that cannot be read
-  const std::size_t fixed = type == EMR_STRETCHBLT ? 108 : 100;
+  const std::size_t fixed = type == EMR_STRETCHBLT ? TEmrStretchBlt::FixedSize : TEmrBitBlt::FixedSize;
   out_.BeginRecord(type);
   out_.Rect(DeviceBounds(b.xDest, b.yDest, static_cast<long double>(b.xDest) + b.cxDest,
                          static_cast<long double>(b.yDest) + b.cyDest, true));
@@ -778,7 +779,7 @@ void TConverter::WriteBitBlt(DWORD type, const TBlt& b) {
   out_.Xform(XFORM{}).U32(0).U32(withDib ? b.usage : DIB_RGB_COLORS);
   out_.U32(0).U32(0).U32(0).U32(0);  // offBmiSrc, cbBmiSrc, offBitsSrc, cbBitsSrc
   if (type == EMR_STRETCHBLT) out_.I32(b.cxSrc).I32(b.cySrc);
-  if (withDib) WriteDibParts(fixed, 84, layout, b.dib);
+  if (withDib) WriteDibParts(fixed, TEmrBitBlt::offBmiSrc, layout, b.dib);
   out_.EndRecord();
 }
 
@@ -791,7 +792,7 @@ void TConverter::WriteStretchDib(const TBlt& b) {
   out_.I32(b.xDest).I32(b.yDest).I32(b.xSrc).I32(b.ySrc).I32(b.cxSrc).I32(b.cySrc);
   out_.U32(0).U32(0).U32(0).U32(0);
   out_.U32(b.usage).U32(b.rop).I32(b.cxDest).I32(b.cyDest);
-  WriteDibParts(80, 48, layout, b.dib);
+  WriteDibParts(TEmrStretchDIBits::FixedSize, TEmrStretchDIBits::offBmiSrc, layout, b.dib);
   out_.EndRecord();
 }
 

@@ -23,7 +23,8 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
+
+class ClipRecordsTest : public test::TranslatorFixture {};
 
 Lines Concat(std::initializer_list<Lines> parts) {
   Lines all;
@@ -37,28 +38,28 @@ const Lines kRectClip = {"q", "n", "0 842 60 -30 re", "W", "n"};
 
 // ---- Rectangle clips
 
-TEST_F(TranslatorTest, IntersectClipRectOpensALevelWithItsRectangle) {
+TEST_F(ClipRecordsTest, IntersectClipRectOpensALevelWithItsRectangle) {
   EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40})), kRectClip);
   const TEMWParser& p = parser();
-  EXPECT_TRUE(p.ClipActive);
-  EXPECT_TRUE(p.ClipIsRect);
-  EXPECT_EQ(p.ClipRect.X1, 0);
-  EXPECT_EQ(p.ClipRect.Y1, 0);
-  EXPECT_EQ(p.ClipRect.X2, 60);
-  EXPECT_EQ(p.ClipRect.Y2, 30);
+  EXPECT_TRUE(p.Clip().Active);
+  EXPECT_TRUE(p.Clip().IsRect);
+  EXPECT_EQ(p.Clip().Rect.X1, 0);
+  EXPECT_EQ(p.Clip().Rect.Y1, 0);
+  EXPECT_EQ(p.Clip().Rect.X2, 60);
+  EXPECT_EQ(p.Clip().Rect.Y2, 30);
   EXPECT_EQ(page().SaveDepth(), 2);
 }
 
-TEST_F(TranslatorTest, ASecondClipRectReplacesTheFirst) {
+TEST_F(ClipRecordsTest, ASecondClipRectReplacesTheFirst) {
   const Lines lines = Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).IntersectClipRect({40, 40, 80, 80}));
   EXPECT_EQ(lines, Concat({kRectClip,
                            {"Q", "0 0 0 RG", "1 1 1 rg", "0.75 w", "q", "n", "30 812 30 -30 re", "W", "n"}}));
   EXPECT_EQ(page().SaveDepth(), 2) << "one level deep";
-  EXPECT_EQ(parser().ClipRect.X1, 30);
-  EXPECT_TRUE(parser().StateDirty);
+  EXPECT_EQ(parser().Clip().Rect.X1, 30);
+  EXPECT_TRUE(parser().StateDirty());
 }
 
-TEST_F(TranslatorTest, ClosingALevelWritesThePenAndBrushOfTheMirror) {
+TEST_F(ClipRecordsTest, ClosingALevelWritesThePenAndBrushOfTheMirror) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .IntersectClipRect({0, 0, 80, 40})
@@ -73,7 +74,7 @@ TEST_F(TranslatorTest, ClosingALevelWritesThePenAndBrushOfTheMirror) {
 
 // The "Q" takes back the dash written inside the level; the pen's is
 // written again.
-TEST_F(TranslatorTest, ADashedPenIsDashedAgainAfterItsClipLevelIsReplaced) {
+TEST_F(ClipRecordsTest, ADashedPenIsDashedAgainAfterItsClipLevelIsReplaced) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .IntersectClipRect({0, 0, 80, 40})
@@ -84,46 +85,46 @@ TEST_F(TranslatorTest, ADashedPenIsDashedAgainAfterItsClipLevelIsReplaced) {
                            kRectClip}));
 }
 
-TEST_F(TranslatorTest, RestoreDCClosesTheClipWithoutOpeningItAgain) {
+TEST_F(ClipRecordsTest, RestoreDCClosesTheClipWithoutOpeningItAgain) {
   const Lines lines = Translate(EmfBuilder().SaveDC().IntersectClipRect({0, 0, 80, 40}).RestoreDC(-1));
   ASSERT_GT(lines.size(), kRectClip.size());
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6), Concat({kRectClip, {"Q"}}));
   EXPECT_EQ(std::count(lines.begin() + 6, lines.end(), "q"), 0);
-  EXPECT_FALSE(parser().ClipActive);
+  EXPECT_FALSE(parser().Clip().Active);
   EXPECT_EQ(page().SaveDepth(), 1);
 }
 
 // ---- Path clips
 
-TEST_F(TranslatorTest, SelectClipPathClipsToThePathWritten) {
+TEST_F(ClipRecordsTest, SelectClipPathClipsToThePathWritten) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).EndPath().SelectClipPath());
   // The level opens before the path: nothing but path construction may
   // stand between the path and "W".
   EXPECT_EQ(lines, Concat({{"q"}, kBegin, {"0 842 60 -30 re", "W", "n"}}));
-  EXPECT_TRUE(parser().ClipActive);
-  EXPECT_FALSE(parser().ClipIsRect);
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_TRUE(parser().Clip().Active);
+  EXPECT_FALSE(parser().Clip().IsRect);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
-TEST_F(TranslatorTest, APathOfEllipsesClipsToo) {
+TEST_F(ClipRecordsTest, APathOfEllipsesClipsToo) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Ellipse({0, 0, 80, 80}).EndPath().SelectClipPath());
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines.front(), "q");
   EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"W", "n"}));
 }
 
-TEST_F(TranslatorTest, SelectClipPathEndsAnOpenBracket) {
+TEST_F(ClipRecordsTest, SelectClipPathEndsAnOpenBracket) {
   Translate(EmfBuilder().BeginPath().LineTo(40, 40).SelectClipPath());
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
 // A path already painted is gone: the level opens without a clip.
-TEST_F(TranslatorTest, SelectClipPathAfterThePathWasPainted) {
+TEST_F(ClipRecordsTest, SelectClipPathAfterThePathWasPainted) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).EndPath().FillPath().SelectClipPath());
   EXPECT_EQ(lines, Concat({kBegin, {"30 812 l", "f*", "n", "q", "n"}}));
 }
 
-TEST_F(TranslatorTest, SelectClipPathReplacesAnOpenClip) {
+TEST_F(ClipRecordsTest, SelectClipPathReplacesAnOpenClip) {
   const Lines lines = Translate(EmfBuilder()
                                     .IntersectClipRect({0, 0, 80, 40})
                                     .BeginPath()
@@ -140,35 +141,35 @@ TEST_F(TranslatorTest, SelectClipPathReplacesAnOpenClip) {
 // from their left and top edges. (0, 0, 40, 40) is "1 841 29 -29 re" and
 // (80, 0, 120, 40) "61 841 29 -29 re".
 
-TEST_F(TranslatorTest, ExtSelectClipRgnClipsToTheRegionsRectangles) {
+TEST_F(ClipRecordsTest, ExtSelectClipRgnClipsToTheRegionsRectangles) {
   const Lines expected = {"q", "n", "1 841 29 -29 re", "61 841 29 -29 re", "W", "n"};
   for (DWORD mode : {RGN_COPY, RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
     SCOPED_TRACE(mode);
     EXPECT_EQ(Translate(EmfBuilder().ExtSelectClipRgn(mode, {{0, 0, 40, 40}, {80, 0, 120, 40}})), expected);
-    EXPECT_TRUE(parser().ClipActive);
-    EXPECT_FALSE(parser().ClipIsRect);
+    EXPECT_TRUE(parser().Clip().Active);
+    EXPECT_FALSE(parser().Clip().IsRect);
   }
 }
 
-TEST_F(TranslatorTest, ExtSelectClipRgnWithoutDataRemovesTheClip) {
+TEST_F(ClipRecordsTest, ExtSelectClipRgnWithoutDataRemovesTheClip) {
   const Lines lines =
       Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).ExtSelectClipRgn(RGN_COPY, {}, true));
   EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg"}}));
-  EXPECT_FALSE(parser().ClipActive);
+  EXPECT_FALSE(parser().Clip().Active);
   EXPECT_EQ(page().SaveDepth(), 1);
   // With no clip open there is nothing to remove.
   EXPECT_TRUE(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {}, true)).empty());
 }
 
-TEST_F(TranslatorTest, ExtSelectClipRgnOfNoRectangles) {
+TEST_F(ClipRecordsTest, ExtSelectClipRgnOfNoRectangles) {
   // The level opens; with no path the page writes no "W".
   EXPECT_EQ(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {})), (Lines{"q", "n", "n"}));
-  EXPECT_TRUE(parser().ClipActive);
+  EXPECT_TRUE(parser().Clip().Active);
 }
 
 // Header: dwSize 32, iType 1, nCount, nRgnSize, rcBound; then the
 // rectangles.
-TEST_F(TranslatorTest, ARegionThatDoesNotFitIsIgnoredWithTheOpenClip) {
+TEST_F(ClipRecordsTest, ARegionThatDoesNotFitIsIgnoredWithTheOpenClip) {
   // One rectangle of data, a count of 2.
   const Bytes countTooBig = RecordBytes(EMR_EXTSELECTCLIPRGN, {48, RGN_COPY, 32, 1, 2, 32, 0, 0, 40, 40, 0, 0, 40, 40});
   const Bytes countHuge =
@@ -179,12 +180,12 @@ TEST_F(TranslatorTest, ARegionThatDoesNotFitIsIgnoredWithTheOpenClip) {
   for (const Bytes* record : {&countTooBig, &countHuge, &sizePastEnd, &sizeBelowHeader}) {
     SCOPED_TRACE(record - &countTooBig);
     EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).Raw(*record)), kRectClip);
-    EXPECT_TRUE(parser().ClipActive);
-    EXPECT_TRUE(parser().ClipIsRect);
+    EXPECT_TRUE(parser().Clip().Active);
+    EXPECT_TRUE(parser().Clip().IsRect);
   }
 }
 
-TEST_F(TranslatorTest, ClipRecordsShorterThanTheirFieldsAreIgnored) {
+TEST_F(ClipRecordsTest, ClipRecordsShorterThanTheirFieldsAreIgnored) {
   struct TCase {
     DWORD Type;
     std::initializer_list<std::uint32_t> Fields;  // one field short
@@ -197,7 +198,7 @@ TEST_F(TranslatorTest, ClipRecordsShorterThanTheirFieldsAreIgnored) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Type);
     EXPECT_TRUE(Translate(EmfBuilder().Raw(RecordBytes(c.Type, c.Fields))).empty());
-    EXPECT_FALSE(parser().ClipActive);
+    EXPECT_FALSE(parser().Clip().Active);
   }
 }
 

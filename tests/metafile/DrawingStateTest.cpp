@@ -19,30 +19,31 @@ using test::EmfBuilder;
 using test::FontSpec;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
 using test::Xform;
 
-TEST_F(TranslatorTest, BlackPenAfterTheNullPenStrokesAgain) {
+class DrawingStateTest : public test::TranslatorFixture {};
+
+TEST_F(DrawingStateTest, BlackPenAfterTheNullPenStrokesAgain) {
   const Lines lines = Translate(EmfBuilder().SelectStockObject(NULL_PEN).SelectStockObject(BLACK_PEN));
   // One logical unit wide, times the factor 0.75; the page has no dash to
   // drop.
   EXPECT_EQ(lines, (Lines{"0 0 0 RG", "0.75 w"}));
-  EXPECT_EQ(parser().PenStyle, PS_SOLID);
-  EXPECT_EQ(parser().PenWidth, 1);
+  EXPECT_EQ(parser().Pen().Style, PS_SOLID);
+  EXPECT_EQ(parser().Pen().Width, 1);
 }
 
-TEST_F(TranslatorTest, NullPenWritesNothing) {
+TEST_F(DrawingStateTest, NullPenWritesNothing) {
   EXPECT_TRUE(Translate(EmfBuilder().SelectStockObject(NULL_PEN)).empty());
-  EXPECT_EQ(parser().PenStyle, PS_NULL);
+  EXPECT_EQ(parser().Pen().Style, PS_NULL);
 }
 
-TEST_F(TranslatorTest, WhitePenAfterADashedOneDropsTheDash) {
+TEST_F(DrawingStateTest, WhitePenAfterADashedOneDropsTheDash) {
   const Lines lines = Translate(
       EmfBuilder().Handles(2).CreatePen(1, PS_DOT, 2, 0).SelectObject(1).SelectStockObject(WHITE_PEN));
   EXPECT_EQ(lines, (Lines{"[1 1] 0 d", "1.5 w", "1 1 1 RG", "[] 0 d", "0.75 w"}));
 }
 
-TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
+TEST_F(DrawingStateTest, DashPatternFollowsThePenStyle) {
   struct TCase {
     DWORD Style;
     Lines Expected;
@@ -62,11 +63,11 @@ TEST_F(TranslatorTest, DashPatternFollowsThePenStyle) {
     SCOPED_TRACE(c.Style);
     page().NoDash();  // as on a page where no dash was written
     EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreatePen(1, c.Style, 1, 0).SelectObject(1)), c.Expected);
-    EXPECT_EQ(parser().PenStyle, c.Style);
+    EXPECT_EQ(parser().Pen().Style, c.Style);
   }
 }
 
-TEST_F(TranslatorTest, ASecondPenOfTheSameStyleSetsNoPattern) {
+TEST_F(DrawingStateTest, ASecondPenOfTheSameStyleSetsNoPattern) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreatePen(1, PS_SOLID, 1, 0)
@@ -78,7 +79,7 @@ TEST_F(TranslatorTest, ASecondPenOfTheSameStyleSetsNoPattern) {
   EXPECT_EQ(lines, (Lines{"1 0 0 RG", "[4 4] 0 d", "0 0 1 RG"}));
 }
 
-TEST_F(TranslatorTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
+TEST_F(DrawingStateTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreatePen(1, PS_SOLID, 0, 0)
@@ -93,7 +94,7 @@ TEST_F(TranslatorTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
   EXPECT_EQ(lines, (Lines{"2.25 w", "0.75 w", "0.75 w", "2.25 w"}));
 }
 
-TEST_F(TranslatorTest, PenWidthFollowsTheMapModeAndWorldScale) {
+TEST_F(DrawingStateTest, PenWidthFollowsTheMapModeAndWorldScale) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .SetMapMode(MM_ANISOTROPIC)
@@ -106,7 +107,7 @@ TEST_F(TranslatorTest, PenWidthFollowsTheMapModeAndWorldScale) {
   EXPECT_EQ(lines, (Lines{"9 w"}));
 }
 
-TEST_F(TranslatorTest, MirroringKeepsLineWidthsPositive) {
+TEST_F(DrawingStateTest, MirroringKeepsLineWidthsPositive) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .SetWorldTransform(Xform(-1, 0, 0, 1, 100, 0))
@@ -114,10 +115,10 @@ TEST_F(TranslatorTest, MirroringKeepsLineWidthsPositive) {
                                     .SelectObject(1)
                                     .SelectStockObject(BLACK_PEN));
   EXPECT_EQ(lines, (Lines{"1.5 w", "0 0 0 RG", "0.75 w"}));
-  EXPECT_EQ(parser().PenWidth, 1);
+  EXPECT_EQ(parser().Pen().Width, 1);
 }
 
-TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
+TEST_F(DrawingStateTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
   constexpr DWORD kGeometric = 0x00010000;
   constexpr DWORD kEndCapFlat = 0x00000200;
   constexpr DWORD kJoinMiter = 0x00002000;
@@ -126,10 +127,10 @@ TEST_F(TranslatorTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
                                     .ExtCreatePen(1, kGeometric | kEndCapFlat | kJoinMiter | PS_DOT, 8, RGB(0, 255, 0))
                                     .SelectObject(1));
   EXPECT_EQ(lines, (Lines{"0 1 0 RG", "[1 1] 0 d", "6 w"}));
-  EXPECT_EQ(parser().PenStyle, PS_DOT);
+  EXPECT_EQ(parser().Pen().Style, PS_DOT);
 }
 
-TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
+TEST_F(DrawingStateTest, PaletteIndexColoursComeFromTheDefaultPalette) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreateBrush(1, BS_SOLID, PALETTEINDEX(2))
@@ -137,11 +138,11 @@ TEST_F(TranslatorTest, PaletteIndexColoursComeFromTheDefaultPalette) {
                                     .CreatePen(2, PS_SOLID, 1, PALETTEINDEX(9))
                                     .SelectObject(2));
   EXPECT_EQ(lines, (Lines{"0 0.502 0 rg", "0.651 0.7922 0.9412 RG"}));
-  EXPECT_EQ(parser().BrushColor, RGB(0, 128, 0));
-  EXPECT_EQ(parser().PenColor, RGB(166, 202, 240));
+  EXPECT_EQ(parser().Brush().Color, RGB(0, 128, 0));
+  EXPECT_EQ(parser().Pen().Color, RGB(166, 202, 240));
 }
 
-TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
+TEST_F(DrawingStateTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
   struct TCase {
     COLORREF Colour;
     const char* Line;
@@ -155,18 +156,18 @@ TEST_F(TranslatorTest, ColoursOutsideThePaletteFormUseTheirLowBytes) {
     SCOPED_TRACE(c.Line);
     EXPECT_EQ(Translate(EmfBuilder().Handles(2).CreateBrush(1, BS_SOLID, c.Colour).SelectObject(1)),
               (Lines{c.Line}));
-    EXPECT_EQ(parser().BrushColor, c.Colour);
+    EXPECT_EQ(parser().Brush().Color, c.Colour);
   }
 }
 
-TEST_F(TranslatorTest, PaletteIndexTextColourIsResolvedToo) {
+TEST_F(DrawingStateTest, PaletteIndexTextColourIsResolvedToo) {
   Translate(EmfBuilder());
   parser().SetTextMode(true);
   EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {PALETTEINDEX(13)})), (Lines{"1 0 0 rg"}));
-  EXPECT_EQ(parser().TextColor, RGB(255, 0, 0));
+  EXPECT_EQ(parser().Text().Color, RGB(255, 0, 0));
 }
 
-TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
+TEST_F(DrawingStateTest, StockBrushesFillWithTheirGreys) {
   struct TCase {
     DWORD Index;
     Lines Written;
@@ -184,11 +185,11 @@ TEST_F(TranslatorTest, StockBrushesFillWithTheirGreys) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Index);
     EXPECT_EQ(Translate(EmfBuilder().SelectStockObject(c.Index)), c.Written);
-    EXPECT_EQ(parser().BrushHollow, c.Hollow);
+    EXPECT_EQ(parser().Brush().Hollow, c.Hollow);
   }
 }
 
-TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
+TEST_F(DrawingStateTest, HollowAndHatchedBrushes) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(4)
                                     .CreateBrush(1, BS_NULL, RGB(255, 0, 0))
@@ -200,13 +201,13 @@ TEST_F(TranslatorTest, HollowAndHatchedBrushes) {
   // A hatched brush fills like a solid one; a pattern brush cannot be made
   // and its selection changes nothing.
   EXPECT_EQ(lines, (Lines{"1 0 0 rg", "0 0 1 rg"}));
-  EXPECT_FALSE(parser().BrushHollow);
-  EXPECT_EQ(parser().BrushColor, RGB(0, 0, 255));
+  EXPECT_FALSE(parser().Brush().Hollow);
+  EXPECT_EQ(parser().Brush().Color, RGB(0, 0, 255));
 }
 
-TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
-  Translate(EmfBuilder());
-  TEMWParser& p = parser();
+// The font rule of EMR_SELECTOBJECT and EMR_RESTOREDC; true asks the next
+// text to select the font again.
+TEST_F(DrawingStateTest, FontRuleTakesOverOnlyWhatTextShows) {
   LOGFONTA base;
   base.lfHeight = -13;
   base.lfWeight = FW_NORMAL;
@@ -236,17 +237,16 @@ TEST_F(TranslatorTest, FontRuleTakesOverOnlyWhatTextShows) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    p.LogFont = base;
-    p.StateDirty = false;
+    TMirrorText text;
+    text.Font = base;
     LOGFONTA font = base;
     c.Change(font);
-    p.TakeFont(font);
-    EXPECT_EQ(std::memcmp(&p.LogFont, &font, sizeof font) == 0, c.TakenOver || c.Name == std::string("same"));
-    EXPECT_EQ(p.StateDirty, c.Dirty);
+    EXPECT_EQ(text.TakeFont(font), c.Dirty);
+    EXPECT_EQ(std::memcmp(&text.Font, &font, sizeof font) == 0, c.TakenOver || c.Name == std::string("same"));
   }
 }
 
-TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
+TEST_F(DrawingStateTest, SelectedFontReachesTheMirror) {
   FontSpec font;
   font.face = u"Times New Roman";
   font.height = -24;
@@ -254,15 +254,15 @@ TEST_F(TranslatorTest, SelectedFontReachesTheMirror) {
   font.italic = 1;
   font.charSet = 0;
   Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1));
-  const LOGFONTA& selected = parser().LogFont;
+  const LOGFONTA& selected = parser().Text().Font;
   EXPECT_STREQ(selected.lfFaceName, "Times New Roman");
   EXPECT_EQ(selected.lfHeight, -24);
   EXPECT_EQ(selected.lfWeight, FW_BOLD);
   EXPECT_EQ(selected.lfItalic, 1);
-  EXPECT_TRUE(parser().StateDirty);
+  EXPECT_TRUE(parser().StateDirty());
 }
 
-TEST_F(TranslatorTest, StockFontsAreShownInArial) {
+TEST_F(DrawingStateTest, StockFontsAreShownInArial) {
   FontSpec font;
   font.face = u"Courier New";
   font.height = -30;
@@ -270,16 +270,16 @@ TEST_F(TranslatorTest, StockFontsAreShownInArial) {
     SCOPED_TRACE(index);
     Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1).SelectStockObject(index));
     const char arial[LF_FACESIZE] = "Arial";
-    EXPECT_EQ(std::memcmp(parser().LogFont.lfFaceName, arial, LF_FACESIZE), 0);
-    EXPECT_EQ(parser().LogFont.lfHeight, -30);
+    EXPECT_EQ(std::memcmp(parser().Text().Font.lfFaceName, arial, LF_FACESIZE), 0);
+    EXPECT_EQ(parser().Text().Font.lfHeight, -30);
   }
   // DEVICE_DEFAULT_FONT and DEFAULT_GUI_FONT only reach the context.
   Translate(EmfBuilder().Handles(2).CreateFont(1, font).SelectObject(1).SelectStockObject(DEFAULT_GUI_FONT));
-  EXPECT_STREQ(parser().LogFont.lfFaceName, "Courier New");
-  EXPECT_EQ(GetCurrentObject(parser().ShadowDC, OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_STREQ(parser().Text().Font.lfFaceName, "Courier New");
+  EXPECT_EQ(GetCurrentObject(parser().ShadowDC(), OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
 }
 
-TEST_F(TranslatorTest, AlignmentRule) {
+TEST_F(DrawingStateTest, AlignmentRule) {
   struct TCase {
     DWORD Align;
     BYTE Horizontal;
@@ -298,14 +298,14 @@ TEST_F(TranslatorTest, AlignmentRule) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Align);
     Translate(EmfBuilder().SetTextAlign(TA_RIGHT | TA_BOTTOM).SetTextAlign(c.Align));
-    EXPECT_EQ(parser().HorizontalAlign, c.Horizontal);
-    EXPECT_EQ(parser().VerticalAlign, c.Vertical);
-    EXPECT_EQ(parser().UpdateCP, c.UpdateCP);
-    EXPECT_EQ(GetTextAlign(parser().ShadowDC), c.Align);
+    EXPECT_EQ(parser().Text().HorizontalAlign, c.Horizontal);
+    EXPECT_EQ(parser().Text().VerticalAlign, c.Vertical);
+    EXPECT_EQ(parser().Text().UpdateCP, c.UpdateCP);
+    EXPECT_EQ(GetTextAlign(parser().ShadowDC()), c.Align);
   }
 }
 
-TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
+TEST_F(DrawingStateTest, ModesAndColoursReachTheMirrorAndTheContext) {
   const Lines lines = TranslateAll(EmfBuilder()
                                        .SetBkMode(TRANSPARENT)
                                        .SetPolyFillMode(WINDING)
@@ -315,24 +315,24 @@ TEST_F(TranslatorTest, ModesAndColoursReachTheMirrorAndTheContext) {
                                        .SetArcDirection(AD_CLOCKWISE)
                                        .SetMapMode(MM_ISOTROPIC));
   TEMWParser& p = parser();
-  EXPECT_FALSE(p.OpaqueBackground);
-  EXPECT_FALSE(p.AlternateFill);
-  EXPECT_FALSE(p.ArcCounterClockwise);
-  EXPECT_EQ(p.BackgroundColor, RGB(1, 2, 3));
-  EXPECT_EQ(p.TextColor, RGB(4, 5, 6));
-  EXPECT_EQ(p.MapMode, MM_ISOTROPIC);
-  EXPECT_EQ(GetBkMode(p.ShadowDC), TRANSPARENT);
-  EXPECT_EQ(GetPolyFillMode(p.ShadowDC), WINDING);
-  EXPECT_EQ(GetStretchBltMode(p.ShadowDC), HALFTONE);
-  EXPECT_EQ(GetBkColor(p.ShadowDC), RGB(1, 2, 3));
-  EXPECT_EQ(GetTextColor(p.ShadowDC), RGB(4, 5, 6));
-  EXPECT_EQ(GetMapMode(p.ShadowDC), MM_ISOTROPIC);
+  EXPECT_FALSE(p.Text().OpaqueBackground);
+  EXPECT_FALSE(p.Brush().AlternateFill);
+  EXPECT_FALSE(p.Path().ArcCounterClockwise);
+  EXPECT_EQ(p.Text().Background, RGB(1, 2, 3));
+  EXPECT_EQ(p.Text().Color, RGB(4, 5, 6));
+  EXPECT_EQ(p.Mapping().MapMode, MM_ISOTROPIC);
+  EXPECT_EQ(GetBkMode(p.ShadowDC()), TRANSPARENT);
+  EXPECT_EQ(GetPolyFillMode(p.ShadowDC()), WINDING);
+  EXPECT_EQ(GetStretchBltMode(p.ShadowDC()), HALFTONE);
+  EXPECT_EQ(GetBkColor(p.ShadowDC()), RGB(1, 2, 3));
+  EXPECT_EQ(GetTextColor(p.ShadowDC()), RGB(4, 5, 6));
+  EXPECT_EQ(GetMapMode(p.ShadowDC()), MM_ISOTROPIC);
   // Outside text mode a text colour writes nothing.
   EXPECT_EQ(lines, kDefaultLines);
 }
 
 // EMR_SAVEDC, a scaling EMR_SETWORLDTRANSFORM, EMR_RESTOREDC(-1).
-TEST_F(TranslatorTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
+TEST_F(DrawingStateTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
   for (bool keeps : {true, false}) {
     SCOPED_TRACE(keeps);
     if (!keeps) RefuseWorldTransforms();
@@ -341,16 +341,16 @@ TEST_F(TranslatorTest, RestoreBringsBackTheWorldScaleWithOrWithoutTheContext) {
                   .SaveDC()
                   .SetWorldTransform(Xform(5, 0, 0, 7, 8, 8))
                   .RestoreDC(-1));
-    EXPECT_EQ(parser().DCKeepsTransform, keeps);
-    EXPECT_EQ(parser().WorldScaleX, 2);
-    EXPECT_EQ(parser().WorldScaleY, 2);
-    EXPECT_EQ(parser().WorldOffsetX, 3);
-    EXPECT_EQ(parser().WorldOffsetY, 3);
-    EXPECT_EQ(parser().TransformDepth, 0);
+    EXPECT_EQ(parser().DCKeepsTransform(), keeps);
+    EXPECT_EQ(parser().World().ScaleX, 2);
+    EXPECT_EQ(parser().World().ScaleY, 2);
+    EXPECT_EQ(parser().World().OffsetX, 3);
+    EXPECT_EQ(parser().World().OffsetY, 3);
+    EXPECT_EQ(parser().OwnTransform().Depth(), 0);
   }
 }
 
-TEST_F(TranslatorTest, OwnTransformStackOnRestore) {
+TEST_F(DrawingStateTest, OwnTransformStackOnRestore) {
   RefuseWorldTransforms();
   struct TCase {
     LONG Relative;
@@ -370,30 +370,30 @@ TEST_F(TranslatorTest, OwnTransformStackOnRestore) {
                   .SaveDC()
                   .SetWorldTransform(Xform(4, 0, 0, 4, 0, 0))
                   .RestoreDC(c.Relative));
-    EXPECT_EQ(parser().WorldScaleX, c.ScaleAfter);
-    EXPECT_EQ(parser().Transform.eM11, c.ScaleAfter);
-    EXPECT_EQ(parser().TransformDepth, c.DepthAfter);
+    EXPECT_EQ(parser().World().ScaleX, c.ScaleAfter);
+    EXPECT_EQ(parser().OwnTransform().Current().eM11, c.ScaleAfter);
+    EXPECT_EQ(parser().OwnTransform().Depth(), c.DepthAfter);
   }
 }
 
-TEST_F(TranslatorTest, LeftMultiplyOnAKeptRotation) {
+TEST_F(DrawingStateTest, LeftMultiplyOnAKeptRotation) {
   for (bool keeps : {true, false}) {
     SCOPED_TRACE(keeps);
     if (!keeps) RefuseWorldTransforms();
     Translate(EmfBuilder()
                   .SetWorldTransform(Xform(0, 1, -1, 0, 0, 0))
                   .ModifyWorldTransform(Xform(1, 0, 0, 1, 10, 20), MWT_LEFTMULTIPLY));
-    XFORM world = parser().Transform;
-    if (keeps) GetWorldTransform(parser().ShadowDC, world);
+    XFORM world = parser().OwnTransform().Current();
+    if (keeps) GetWorldTransform(parser().ShadowDC(), world);
     EXPECT_EQ(world.eDx, -20);
     EXPECT_EQ(world.eDy, 10);
-    EXPECT_EQ(parser().WorldOffsetX, -15);
-    EXPECT_EQ(parser().WorldOffsetY, 7.5L);
-    EXPECT_EQ(parser().WorldScaleX, 0);
+    EXPECT_EQ(parser().World().OffsetX, -15);
+    EXPECT_EQ(parser().World().OffsetY, 7.5L);
+    EXPECT_EQ(parser().World().ScaleX, 0);
   }
 }
 
-TEST_F(TranslatorTest, ModifyWorldTransformModesWithoutTheContext) {
+TEST_F(DrawingStateTest, ModifyWorldTransformModesWithoutTheContext) {
   RefuseWorldTransforms();
   struct TCase {
     DWORD Mode;
@@ -406,11 +406,11 @@ TEST_F(TranslatorTest, ModifyWorldTransformModesWithoutTheContext) {
     Translate(EmfBuilder()
                   .SetWorldTransform(Xform(1, 0, 0, 1, 5, 0))
                   .ModifyWorldTransform(Xform(2, 0, 0, 2, 1, 0), c.Mode));
-    EXPECT_EQ(parser().Transform.eDx, c.Dx);
+    EXPECT_EQ(parser().OwnTransform().Current().eDx, c.Dx);
   }
 }
 
-TEST_F(TranslatorTest, MultiplyTransformAppliesAFirst) {
+TEST_F(DrawingStateTest, MultiplyTransformAppliesAFirst) {
   XFORM r;
   ASSERT_TRUE(MultiplyTransform(Xform(1, 0, 0, 1, 10, 20), Xform(0, 1, -1, 0, 0, 0), r));
   EXPECT_EQ(r.eM11, 0);
@@ -424,7 +424,7 @@ TEST_F(TranslatorTest, MultiplyTransformAppliesAFirst) {
   EXPECT_EQ(kept.eDx, -20);
 }
 
-TEST_F(TranslatorTest, RestoreReadsTheStateBack) {
+TEST_F(DrawingStateTest, RestoreReadsTheStateBack) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .SelectStockObject(LTGRAY_BRUSH)
@@ -444,16 +444,16 @@ TEST_F(TranslatorTest, RestoreReadsTheStateBack) {
   EXPECT_EQ(lines, (Lines{"0.6667 0.6667 0.6667 rg", "1 0 0 rg", "0 0 1 RG", "[4 4] 0 d", "1.5 w",
                           "0 0 0 RG", "[] 0 d", "0.75 w", "0.6667 0.6667 0.6667 rg"}));
   TEMWParser& p = parser();
-  EXPECT_EQ(p.MapMode, MM_TEXT);
-  EXPECT_EQ(p.WindowExtX, 1);
-  EXPECT_EQ(p.ViewportOrgX, 0);
-  EXPECT_TRUE(p.OpaqueBackground);
-  EXPECT_EQ(p.HorizontalAlign, 1);
-  EXPECT_EQ(p.VerticalAlign, 0);
-  EXPECT_EQ(p.BrushColor, RGB(170, 170, 170));
+  EXPECT_EQ(p.Mapping().MapMode, MM_TEXT);
+  EXPECT_EQ(p.Mapping().WindowExt.cx, 1);
+  EXPECT_EQ(p.Mapping().ViewportOrg.x, 0);
+  EXPECT_TRUE(p.Text().OpaqueBackground);
+  EXPECT_EQ(p.Text().HorizontalAlign, 1);
+  EXPECT_EQ(p.Text().VerticalAlign, 0);
+  EXPECT_EQ(p.Brush().Color, RGB(170, 170, 170));
 }
 
-TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
+TEST_F(DrawingStateTest, RestoreReadsBackAPenDeletedWhileSelected) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
                                     .CreatePen(1, PS_SOLID, 2, RGB(255, 0, 0))
@@ -467,7 +467,7 @@ TEST_F(TranslatorTest, RestoreReadsBackAPenDeletedWhileSelected) {
 
 // A restore that closes a clip level: the pen and brush selected inside the
 // level were written inside it, and the "Q" took them back with it.
-TEST_F(TranslatorTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
+TEST_F(DrawingStateTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .IntersectClipRect({0, 0, 80, 80})
@@ -483,23 +483,22 @@ TEST_F(TranslatorTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
   EXPECT_EQ(Lines(q, lines.end()), (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "[4 4] 0 d", "3 w", "0 842 30 -30 re", "B"}));
 }
 
-TEST_F(TranslatorTest, RestoreClosesAnOpenClipLevel) {
-  Translate(EmfBuilder());
-  page().GStateSave();
-  parser().ClipActive = true;
-  parser().StateDirty = false;
+TEST_F(DrawingStateTest, RestoreClosesAnOpenClipLevel) {
+  Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}));
+  // As text output leaves it: the fill is the text's, nothing is dirty.
   parser().SetTextMode(true);
-  parser().LastFillColor = parser().TextColor;  // as text output leaves it
+  parser().ApplyTextColor();
+  parser().SetStateDirty(false);
   // After the "Q" the pen in force is written again (in text mode the fill
   // stays the text's); the restored stock pen's one-pixel width is then
   // written once more by the rule for zero-width pens.
   EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0.75 w", "0.75 w"}));
-  EXPECT_FALSE(parser().ClipActive);
-  EXPECT_TRUE(parser().StateDirty);
-  EXPECT_TRUE(parser().TextMode) << "a restore keeps text mode";
+  EXPECT_FALSE(parser().Clip().Active);
+  EXPECT_TRUE(parser().StateDirty());
+  EXPECT_TRUE(parser().TextMode()) << "a restore keeps text mode";
 }
 
-TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
+TEST_F(DrawingStateTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
   Translate(EmfBuilder());
   parser().SetTextMode(true);
   EXPECT_EQ(Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {RGB(0, 0, 255)})), (Lines{"0 0 1 rg"}));
@@ -511,13 +510,13 @@ TEST_F(TranslatorTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
   EXPECT_EQ(Dispatch(RecordBytes(EMR_GDICOMMENT, {0})), (Lines{"1 1 1 rg"}));
 }
 
-TEST_F(TranslatorTest, SavesBeyondTheContextLimitAreNotMirrored) {
+TEST_F(DrawingStateTest, SavesBeyondTheContextLimitAreNotMirrored) {
   RefuseWorldTransforms();
   Translate(EmfBuilder());
   const Bytes save = RecordBytes(EMR_SAVEDC, {});
   for (std::size_t i = 0; i < kMaxSaveDepth + 10; ++i) parser().DispatchRecord(TEmfRecord(save));
-  EXPECT_EQ(parser().TransformDepth, static_cast<int>(kMaxSaveDepth));
-  EXPECT_EQ(parser().ShadowDC->SavedStates.size(), kMaxSaveDepth);
+  EXPECT_EQ(parser().OwnTransform().Depth(), static_cast<int>(kMaxSaveDepth));
+  EXPECT_EQ(parser().ShadowDC()->SavedStates.size(), kMaxSaveDepth);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
+
+class PathRecordsTest : public test::TranslatorFixture {};
 
 constexpr BYTE kMove = 6, kLine = 2, kBezier = 4, kClose = 1;
 
@@ -40,19 +41,19 @@ const Lines kBegin = {"0 842 m", "n", "0 842 m"};
 
 // ---- The bracket
 
-TEST_F(TranslatorTest, BracketOfALineStrokedWithTheSolidPen) {
+TEST_F(PathRecordsTest, BracketOfALineStrokedWithTheSolidPen) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).EndPath().StrokePath());
   EXPECT_EQ(lines, (Lines{"0 842 m", "n", "0 842 m", "30 812 l", "S", "n"}));
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
-TEST_F(TranslatorTest, BracketStartsAtTheCurrentPosition) {
+TEST_F(PathRecordsTest, BracketStartsAtTheCurrentPosition) {
   const Lines lines = Translate(EmfBuilder().MoveTo(80, 80).BeginPath());
   EXPECT_EQ(lines, (Lines{"60 782 m", "n", "60 782 m"}));
-  EXPECT_TRUE(parser().InPath);
+  EXPECT_TRUE(parser().Path().InPath);
 }
 
-TEST_F(TranslatorTest, PathPaintRecordsFollowPenBrushAndFillMode) {
+TEST_F(PathRecordsTest, PathPaintRecordsFollowPenBrushAndFillMode) {
   enum TPen { kSolidPen, kNullPen };
   enum TBrush { kSolidBrush, kHollowBrush };
   struct TCase {
@@ -83,59 +84,59 @@ TEST_F(TranslatorTest, PathPaintRecordsFollowPenBrushAndFillMode) {
     if (c.Brush == kHollowBrush) builder.SelectStockObject(NULL_BRUSH);
     builder.SetPolyFillMode(c.FillMode).BeginPath().LineTo(40, 40).EndPath().Record(c.Paint, test::kNoBounds);
     EXPECT_EQ(Translate(builder), Concat({kBegin, {"30 812 l"}, c.Expected}));
-    EXPECT_FALSE(parser().InPath);
+    EXPECT_FALSE(parser().Path().InPath);
   }
 }
 
-TEST_F(TranslatorTest, PaintingWithoutEndPathClosesTheBracket) {
+TEST_F(PathRecordsTest, PaintingWithoutEndPathClosesTheBracket) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).FillPath().LineTo(80, 0));
   EXPECT_EQ(lines, Concat({kBegin, {"30 812 l", "f*", "n", "30 812 m", "60 842 l", "S"}}));
 }
 
-TEST_F(TranslatorTest, AbortPathDiscardsThePath) {
+TEST_F(PathRecordsTest, AbortPathDiscardsThePath) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).AbortPath().LineTo(80, 0));
   EXPECT_EQ(lines, Concat({kBegin, {"30 812 l", "n", "30 812 m", "60 842 l", "S"}}));
-  EXPECT_FALSE(parser().InPath);
+  EXPECT_FALSE(parser().Path().InPath);
 }
 
-TEST_F(TranslatorTest, CloseFigureClosesOnlyInsideABracket) {
+TEST_F(PathRecordsTest, CloseFigureClosesOnlyInsideABracket) {
   // Outside, the line has been painted: "h" would have no current point.
   EXPECT_EQ(Translate(EmfBuilder().LineTo(40, 40).CloseFigure()), (Lines{"0 842 m", "30 812 l", "S"}));
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().LineTo(40, 40).LineTo(80, 0).CloseFigure().EndPath().FillPath()),
             Concat({kBegin, {"30 812 l", "60 842 l", "h", "f*", "n"}}));
 }
 
-TEST_F(TranslatorTest, ABracketNeverClosedIsNeverPainted) {
+TEST_F(PathRecordsTest, ABracketNeverClosedIsNeverPainted) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).Polygon16({{0, 0}, {40, 40}}));
   EXPECT_EQ(lines, Concat({kBegin, {"0 842 60 -30 re", "0 842 m", "30 812 l", "h"}}));
-  EXPECT_TRUE(parser().InPath);
+  EXPECT_TRUE(parser().Path().InPath);
 }
 
 // ---- Current position and lines
 
-TEST_F(TranslatorTest, MoveWritesOnlyInsideABracket) {
+TEST_F(PathRecordsTest, MoveWritesOnlyInsideABracket) {
   EXPECT_TRUE(Translate(EmfBuilder().MoveTo(40, 40)).empty());
-  EXPECT_EQ(parser().CurrentPos.X, 40);
-  EXPECT_EQ(parser().CurrentPos.Y, 40);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 40);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 40);
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().MoveTo(80, 0)), Concat({kBegin, {"60 842 m"}}));
 }
 
-TEST_F(TranslatorTest, MoveInsideABracketEndsTextMode) {
+TEST_F(PathRecordsTest, MoveInsideABracketEndsTextMode) {
   Translate(EmfBuilder().BeginPath());
   parser().SetTextMode(true);
-  parser().LastFillColor = RGB(0, 255, 0);  // as after text in green
+  parser().SetTextColor(RGB(0, 255, 0));  // as after text in green
   EXPECT_EQ(Dispatch(RecordBytes(EMR_MOVETOEX, {80, 0})), (Lines{"1 1 1 rg", "60 842 m"}));
-  EXPECT_FALSE(parser().TextMode);
+  EXPECT_FALSE(parser().TextMode());
 }
 
-TEST_F(TranslatorTest, EveryLineOutsideABracketIsItsOwnPath) {
+TEST_F(PathRecordsTest, EveryLineOutsideABracketIsItsOwnPath) {
   const Lines lines = Translate(EmfBuilder().LineTo(40, 40).LineTo(80, 0));
   EXPECT_EQ(lines, (Lines{"0 842 m", "30 812 l", "S", "30 812 m", "60 842 l", "S"}));
-  EXPECT_EQ(parser().CurrentPos.X, 80);
-  EXPECT_EQ(parser().CurrentPos.Y, 0);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 80);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 0);
 }
 
-TEST_F(TranslatorTest, LineWithTheNullPenEndsItsPathUnpainted) {
+TEST_F(PathRecordsTest, LineWithTheNullPenEndsItsPathUnpainted) {
   EXPECT_EQ(Translate(EmfBuilder().SelectStockObject(NULL_PEN).LineTo(40, 40)), (Lines{"0 842 m", "30 812 l", "n"}));
 }
 
@@ -155,7 +156,7 @@ struct TPolyCase {
   TPoint Position;  // afterwards; every case starts at (80, 80), "60 782"
 };
 
-TEST_F(TranslatorTest, PolyRecordsOutsideABracket) {
+TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
   const TPolyCase cases[] = {
       {"polyline", [](EmfBuilder& b) { b.Poly(EMR_POLYLINE, kThree32); }, Concat({{"n"}, kLine3, {"S"}}), {80, 80}},
       {"polyline16", [](EmfBuilder& b) { b.Polyline16(kThree16); }, Concat({{"n"}, kLine3, {"S"}}), {80, 80}},
@@ -210,12 +211,12 @@ TEST_F(TranslatorTest, PolyRecordsOutsideABracket) {
     builder.MoveTo(80, 80);
     c.Add(builder);
     EXPECT_EQ(Translate(builder), c.Expected);
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
 }
 
-TEST_F(TranslatorTest, PolygonPaintFollowsPenBrushAndFillMode) {
+TEST_F(PathRecordsTest, PolygonPaintFollowsPenBrushAndFillMode) {
   struct TCase {
     const char* Name;
     TAdd Setup;
@@ -243,7 +244,7 @@ TEST_F(TranslatorTest, PolygonPaintFollowsPenBrushAndFillMode) {
 
 // ---- Poly records inside a bracket
 
-TEST_F(TranslatorTest, PolyRecordsInsideABracketAddToThePath) {
+TEST_F(PathRecordsTest, PolyRecordsInsideABracketAddToThePath) {
   const TPolyCase cases[] = {
       {"polyline", [](EmfBuilder& b) { b.Polyline16(kThree16); }, kLine3, {80, 80}},
       {"polygon: closed, not painted", [](EmfBuilder& b) { b.Polygon16(kThree16); }, Concat({kLine3, {"h"}}),
@@ -264,14 +265,14 @@ TEST_F(TranslatorTest, PolyRecordsInsideABracketAddToThePath) {
     builder.MoveTo(80, 80).BeginPath();
     c.Add(builder);
     EXPECT_EQ(Translate(builder), Concat({{"60 782 m", "n", "60 782 m"}, c.Expected}));
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
-    EXPECT_TRUE(parser().InPath);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
+    EXPECT_TRUE(parser().Path().InPath);
   }
 }
 
 // A shape with a hole, drawn as two polygons in one path: both are filled.
-TEST_F(TranslatorTest, APathOfSeveralPolygonsKeepsThemAll) {
+TEST_F(PathRecordsTest, APathOfSeveralPolygonsKeepsThemAll) {
   const Lines lines = Translate(EmfBuilder()
                                     .BeginPath()
                                     .Polygon16({{0, 0}, {80, 0}, {80, 80}, {0, 80}})
@@ -285,7 +286,7 @@ TEST_F(TranslatorTest, APathOfSeveralPolygonsKeepsThemAll) {
 
 // ---- Point-type drawings
 
-TEST_F(TranslatorTest, PolyDrawFollowsThePointTypes) {
+TEST_F(PathRecordsTest, PolyDrawFollowsThePointTypes) {
   struct TCase {
     const char* Name;
     std::vector<POINTL> Points;
@@ -321,12 +322,12 @@ TEST_F(TranslatorTest, PolyDrawFollowsThePointTypes) {
     SCOPED_TRACE(c.Name);
     const Lines lines = Translate(EmfBuilder().PolyDraw(c.Points, c.Types));
     EXPECT_EQ(lines, Concat({{"n", "0 842 m"}, c.Expected, {"S"}}));
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
 }
 
-TEST_F(TranslatorTest, PolyDraw16MatchesItsTwinAndAddsToABracket) {
+TEST_F(PathRecordsTest, PolyDraw16MatchesItsTwinAndAddsToABracket) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Record(EMR_POLYDRAW16, test::kNoBounds, 2u, POINTS{40, 40},
                                                                 POINTS{80, 0}, Bytes{kMove, kLine}));
   EXPECT_EQ(lines, Concat({kBegin, {"0 842 m", "30 812 m", "60 842 l"}}));
@@ -334,7 +335,7 @@ TEST_F(TranslatorTest, PolyDraw16MatchesItsTwinAndAddsToABracket) {
 
 // ---- Counts that do not fit the record
 
-TEST_F(TranslatorTest, APolyCountBeyondTheRecordIgnoresTheRecord) {
+TEST_F(PathRecordsTest, APolyCountBeyondTheRecordIgnoresTheRecord) {
   // A 40-byte record that claims 2^31 points, and records one point short.
   const Bytes huge = RecordBytes(EMR_POLYLINE, {0, 0, 0, 0, 0x80000000u, 0, 0, 40});
   const Bytes oneShort = RecordBytes(EMR_POLYGON16, {0, 0, 0, 0, 3, 0x00280028, 0x00000050});
@@ -349,11 +350,11 @@ TEST_F(TranslatorTest, APolyCountBeyondTheRecordIgnoresTheRecord) {
        {&huge, &oneShort, &bezierShort, &typesMissing, &typesShort, &figuresHuge, &figurePointsHuge, &figuresShort}) {
     SCOPED_TRACE(record - &huge);
     EXPECT_TRUE(Translate(EmfBuilder().MoveTo(80, 80).Raw(*record)).empty());
-    EXPECT_EQ(parser().CurrentPos.X, 80);
+    EXPECT_EQ(parser().Path().CurrentPos.X, 80);
   }
 }
 
-TEST_F(TranslatorTest, RecordsShorterThanTheirFieldsAreIgnored) {
+TEST_F(PathRecordsTest, RecordsShorterThanTheirFieldsAreIgnored) {
   struct TCase {
     DWORD Type;
     std::initializer_list<std::uint32_t> Fields;  // one field short
@@ -373,7 +374,7 @@ TEST_F(TranslatorTest, RecordsShorterThanTheirFieldsAreIgnored) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Type);
     EXPECT_TRUE(Translate(EmfBuilder().MoveTo(80, 80).Raw(RecordBytes(c.Type, c.Fields))).empty());
-    EXPECT_EQ(parser().CurrentPos.X, 80);
+    EXPECT_EQ(parser().Path().CurrentPos.X, 80);
   }
 }
 

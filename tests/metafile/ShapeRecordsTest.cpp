@@ -26,7 +26,8 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
+
+class ShapeRecordsTest : public test::TranslatorFixture {};
 
 using TAdd = std::function<void(EmfBuilder&)>;
 
@@ -51,7 +52,7 @@ const Lines kBegin = {"0 842 m", "n", "0 842 m"};
 
 // ---- Rectangles, rounded rectangles and ellipses
 
-TEST_F(TranslatorTest, ShapesArePaintedByPenWidthAndBrush) {
+TEST_F(ShapeRecordsTest, ShapesArePaintedByPenWidthAndBrush) {
   struct TCase {
     const char* Name;
     TAdd Setup;
@@ -80,7 +81,7 @@ TEST_F(TranslatorTest, ShapesArePaintedByPenWidthAndBrush) {
   }
 }
 
-TEST_F(TranslatorTest, ARectangleOfNoWidthOrHeightDrawsNothing) {
+TEST_F(ShapeRecordsTest, ARectangleOfNoWidthOrHeightDrawsNothing) {
   EXPECT_EQ(Translate(EmfBuilder().Rectangle({40, 0, 40, 80})), (Lines{"n"}));
   EXPECT_EQ(Translate(EmfBuilder().Rectangle({0, 40, 80, 40})), (Lines{"n"}));
   // Inside a bracket the path built so far stays.
@@ -88,19 +89,19 @@ TEST_F(TranslatorTest, ARectangleOfNoWidthOrHeightDrawsNothing) {
             Concat({kBegin, {"30 812 l", "f*", "n"}}));
 }
 
-TEST_F(TranslatorTest, RectangleCornersInAnyOrder) {
+TEST_F(ShapeRecordsTest, RectangleCornersInAnyOrder) {
   EXPECT_EQ(Translate(EmfBuilder().Rectangle({80, 40, 0, 0})), (Lines{"0 842 60 -30 re", "B"}));
 }
 
 const Lines kEllipse = {"60 812 m", "60 795.4315 46.5685 782 30 782 c", "13.4315 782 0 795.4315 0 812 c",
                         "0 828.5685 13.4315 842 30 842 c", "46.5685 842 60 828.5685 60 812 c"};
 
-TEST_F(TranslatorTest, EllipseOutsideAndInsideABracket) {
+TEST_F(ShapeRecordsTest, EllipseOutsideAndInsideABracket) {
   EXPECT_EQ(Translate(EmfBuilder().Ellipse({0, 0, 80, 80})), Concat({kEllipse, {"B"}}));
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().Ellipse({0, 0, 80, 80})), Concat({kBegin, kEllipse}));
 }
 
-TEST_F(TranslatorTest, RoundRectCornersAreMappedAsSizes) {
+TEST_F(ShapeRecordsTest, RoundRectCornersAreMappedAsSizes) {
   const Lines atOrigin = {"15 842 m",
                           "45 842 l",
                           "53.2843 842 60 835.2843 60 827 c",
@@ -133,7 +134,7 @@ EmfBuilder Clockwise() {
   return b;
 }
 
-TEST_F(TranslatorTest, ArcFollowsTheArcDirection) {
+TEST_F(ShapeRecordsTest, ArcFollowsTheArcDirection) {
   EXPECT_EQ(Translate(EmfBuilder().Arc({0, 0, 100, 100}, {100, 50}, {50, 0})),
             Concat({kUpperRightQuarter, {"S"}}));
   const Lines rest = Translate(Clockwise().Arc({0, 0, 100, 100}, {100, 50}, {50, 0}));
@@ -142,10 +143,10 @@ TEST_F(TranslatorTest, ArcFollowsTheArcDirection) {
   EXPECT_EQ(CountOf(rest, "c"), 3) << "three quarters";
   EXPECT_TRUE(EndsWith(rest[3], " 37.4999 841.4999 c")) << rest[3] << ": ends at the top";
   EXPECT_EQ(rest.back(), "S");
-  EXPECT_EQ(parser().CurrentPos.X, 0) << "an arc leaves the current position";
+  EXPECT_EQ(parser().Path().CurrentPos.X, 0) << "an arc leaves the current position";
 }
 
-TEST_F(TranslatorTest, ChordEndsAtTheArcsFirstPoint) {
+TEST_F(ShapeRecordsTest, ChordEndsAtTheArcsFirstPoint) {
   EXPECT_EQ(Translate(EmfBuilder().Chord({0, 0, 100, 100}, {100, 50}, {50, 0})),
             Concat({kUpperRightQuarter, {"37.5 841.5 l", "B*"}}));
   const Lines rest = Translate(Clockwise().Chord({0, 0, 100, 100}, {100, 50}, {50, 0}));
@@ -153,7 +154,7 @@ TEST_F(TranslatorTest, ChordEndsAtTheArcsFirstPoint) {
   EXPECT_EQ(rest[rest.size() - 2], "74.5 804.5 l");
 }
 
-TEST_F(TranslatorTest, PieFollowsTheArcDirection) {
+TEST_F(ShapeRecordsTest, PieFollowsTheArcDirection) {
   EXPECT_EQ(Translate(EmfBuilder().Pie({0, 0, 100, 100}, {100, 50}, {50, 0})),
             Concat({kUpperRightQuarter, {"37.5 804.5 l", "37.5 841.5 m", "37.5 804.5 l", "B*"}}));
   const Lines rest = Translate(Clockwise().SelectStockObject(NULL_PEN).Pie({0, 0, 100, 100}, {100, 50}, {50, 0}));
@@ -163,28 +164,28 @@ TEST_F(TranslatorTest, PieFollowsTheArcDirection) {
   EXPECT_EQ(Lines(rest.end() - 4, rest.end()), (Lines{"37.5 804.5 l", "74.5 804.5 m", "37.5 804.5 l", "f*"}));
 }
 
-TEST_F(TranslatorTest, ArcsInsideABracketAreNotPainted) {
+TEST_F(ShapeRecordsTest, ArcsInsideABracketAreNotPainted) {
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().Arc({0, 0, 100, 100}, {100, 50}, {50, 0})),
             Concat({kBegin, kUpperRightQuarter}));
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().Chord({0, 0, 100, 100}, {100, 50}, {50, 0})),
             Concat({kBegin, kUpperRightQuarter, {"37.5 841.5 l"}}));
 }
 
-TEST_F(TranslatorTest, ArcToDrawsFromTheCurrentPositionAndMovesIt) {
+TEST_F(ShapeRecordsTest, ArcToDrawsFromTheCurrentPositionAndMovesIt) {
   const Lines lines = Translate(EmfBuilder().ArcTo({0, 0, 100, 100}, {100, 50}, {50, 0}));
   // The line ends where the start radial meets the ellipse, (100, 50).
   EXPECT_EQ(lines, Concat({{"0 842 m", "75 804.5 l"}, kUpperRightQuarter, {"S"}}));
-  EXPECT_EQ(parser().CurrentPos.X, 50);
-  EXPECT_EQ(parser().CurrentPos.Y, 0);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 50);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 0);
   // A radial far out still meets the ellipse on its ray.
   Translate(EmfBuilder().MoveTo(80, 80).ArcTo({0, 0, 100, 100}, {1000, 50}, {50, -1000}));
-  EXPECT_EQ(parser().CurrentPos.X, 50);
-  EXPECT_EQ(parser().CurrentPos.Y, 0);
+  EXPECT_EQ(parser().Path().CurrentPos.X, 50);
+  EXPECT_EQ(parser().Path().CurrentPos.Y, 0);
 }
 
 // Centre (100, 100), radius 40, from 0 degrees: the line to the start point
 // ends at (140, 100), "105 767".
-TEST_F(TranslatorTest, AngleArcSweepsGiveTheShapeAndTheCurrentPosition) {
+TEST_F(ShapeRecordsTest, AngleArcSweepsGiveTheShapeAndTheCurrentPosition) {
   struct TCase {
     float Sweep;
     int Curves;  // "c" lines
@@ -201,19 +202,19 @@ TEST_F(TranslatorTest, AngleArcSweepsGiveTheShapeAndTheCurrentPosition) {
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"0 842 m", "105 767 l"}));
     EXPECT_EQ(CountOf(lines, "c"), c.Curves);
     EXPECT_EQ(lines.back(), "S");
-    EXPECT_EQ(parser().CurrentPos.X, c.Position.X);
-    EXPECT_EQ(parser().CurrentPos.Y, c.Position.Y);
+    EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
+    EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
 }
 
-TEST_F(TranslatorTest, ANegativeAngleArcSweepRunsClockwise) {
+TEST_F(ShapeRecordsTest, ANegativeAngleArcSweepRunsClockwise) {
   // From the right of the centre down to below it (y grows downwards).
   EXPECT_EQ(Translate(EmfBuilder().AngleArc({100, 100}, 40, 0, -90)),
             (Lines{"0 842 m", "105 767 l", "104.4999 766.9999 m", "104.4999 750.7075 91.2923 737.4999 74.9999 737.4999 c",
                    "S"}));
 }
 
-TEST_F(TranslatorTest, AngleArcWithAnglesThatAreNotNumbersIsIgnored) {
+TEST_F(ShapeRecordsTest, AngleArcWithAnglesThatAreNotNumbersIsIgnored) {
   const Bytes nanStart = RecordBytes(EMR_ANGLEARC, {100, 100, 40, 0x7FC00000u, 0});
   const Bytes infiniteSweep = RecordBytes(EMR_ANGLEARC, {100, 100, 40, 0, 0x7F800000u});
   EXPECT_TRUE(Translate(EmfBuilder().Raw(nanStart)).empty());
@@ -224,7 +225,7 @@ TEST_F(TranslatorTest, AngleArcWithAnglesThatAreNotNumbersIsIgnored) {
 // 0.75 by 0.75 page device units centred on "30 812": a stroke 0.75 wide
 // from "29.625 812" to "30.375 812".
 
-TEST_F(TranslatorTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
+TEST_F(ShapeRecordsTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
   struct TCase {
     const char* Name;
     TAdd Setup;
@@ -255,7 +256,7 @@ TEST_F(TranslatorTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
 }
 
 // Painting the pixel would end the path that the bracket is building.
-TEST_F(TranslatorTest, PixelInsideABracketIsLeftOut) {
+TEST_F(ShapeRecordsTest, PixelInsideABracketIsLeftOut) {
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().LineTo(40, 40).SetPixel(0, 0, RGB(255, 0, 0)).EndPath().StrokePath()),
             Concat({kBegin, {"30 812 l", "S", "n"}}));
 }
@@ -266,7 +267,7 @@ TEST_F(TranslatorTest, PixelInsideABracketIsLeftOut) {
 const std::vector<RECTL> kTwoRects = {{0, 0, 40, 40}, {80, 0, 120, 40}};
 const Lines kTwoRectLines = {"n", "0 842 30 -30 re", "60 842 30 -30 re"};
 
-TEST_F(TranslatorTest, FillRgnPaintsWithTheRecordsBrush) {
+TEST_F(ShapeRecordsTest, FillRgnPaintsWithTheRecordsBrush) {
   struct TCase {
     const char* Name;
     TAdd Setup;
@@ -301,14 +302,14 @@ TEST_F(TranslatorTest, FillRgnPaintsWithTheRecordsBrush) {
   }
 }
 
-TEST_F(TranslatorTest, FillRgnWithoutRectanglesOrData) {
+TEST_F(ShapeRecordsTest, FillRgnWithoutRectanglesOrData) {
   EXPECT_EQ(Translate(EmfBuilder().FillRgn(test::kNoBounds, BLACK_BRUSH | ENHMETA_STOCK_OBJECT, {})),
             (Lines{"0 0 0 rg", "n", "f", "n", "1 1 1 rg"}));
   EXPECT_TRUE(Translate(EmfBuilder().Record(EMR_FILLRGN, test::kNoBounds, 0u, 0u)).empty());
 }
 
 // Header: dwSize 32, iType 1, nCount, nRgnSize, rcBound.
-TEST_F(TranslatorTest, FillRgnWhoseRegionDoesNotFitIsIgnored) {
+TEST_F(ShapeRecordsTest, FillRgnWhoseRegionDoesNotFitIsIgnored) {
   const DWORD stock = BLACK_BRUSH | ENHMETA_STOCK_OBJECT;
   // One rectangle of data, a count of 2.
   const Bytes countTooBig = RecordBytes(EMR_FILLRGN, {0, 0, 0, 0, 48, stock, 32, 1, 2, 32, 0, 0, 40, 40, 0, 0, 40, 40});
@@ -325,7 +326,7 @@ TEST_F(TranslatorTest, FillRgnWhoseRegionDoesNotFitIsIgnored) {
   }
 }
 
-TEST_F(TranslatorTest, ShapeRecordsShorterThanTheirFieldsAreIgnored) {
+TEST_F(ShapeRecordsTest, ShapeRecordsShorterThanTheirFieldsAreIgnored) {
   struct TCase {
     DWORD Type;
     std::initializer_list<std::uint32_t> Fields;  // one field short

@@ -20,11 +20,11 @@
 namespace kelvo {
 namespace {
 
-using test::TranslatorTest;
-
 using test::CorpusMetafiles;
 
-TEST_F(TranslatorTest, EveryCorpusFileTranslates) {
+class TranslatorCorpusTest : public test::TranslatorFixture {};
+
+TEST_F(TranslatorCorpusTest, EveryCorpusFileTranslates) {
   const char* dirName = std::getenv("KELVO_CORPUS_DIR");
   if (dirName == nullptr || !std::filesystem::is_directory(dirName)) {
     GTEST_SKIP() << "no corpus: KELVO_CORPUS_DIR does not name a folder";

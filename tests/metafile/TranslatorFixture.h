@@ -51,7 +51,7 @@ inline XFORM Xform(float m11, float m12, float m21, float m22, float dx, float d
   return x;
 }
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     doc.SetTranslator(&TEMWTranslator::Instance());

@@ -20,8 +20,9 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
-using test::TranslatorTest;
 using test::Xform;
+
+class TranslatorTest : public test::TranslatorFixture {};
 
 // A text record that no handler reads (it holds no more than its type and
 // size): it takes part in text mode and draws nothing.
@@ -51,8 +52,8 @@ TEST_F(TranslatorTest, EmptyRecordingSizeFollowsTheFactor) {
 TEST_F(TranslatorTest, SizeOfARecordingInPageUnits) {
   TMetafile metafile = EmfBuilder().Bounds({0, 0, 99, 49}).Load();
   TEMWParser parser(page());
-  EXPECT_EQ(parser.FactorX, 0.75L);
-  EXPECT_EQ(parser.FactorY, 0.75L);
+  EXPECT_EQ(parser.FactorX(), 0.75L);
+  EXPECT_EQ(parser.FactorY(), 0.75L);
   EXPECT_EQ(parser.GetMetafileSize().X, 0) << "no metafile loaded";
   parser.LoadMetafile(metafile);
   const TPoint size = parser.GetMetafileSize();
@@ -71,29 +72,29 @@ TEST_F(TranslatorTest, ExecuteStartsFromTheResetState) {
   const Lines lines = Translate(EmfBuilder());
   EXPECT_TRUE(lines.empty());
   TEMWParser& p = parser();
-  EXPECT_EQ(p.MapMode, MM_TEXT);
-  EXPECT_TRUE(p.OpaqueBackground);
-  EXPECT_TRUE(p.AlternateFill);
-  EXPECT_TRUE(p.ArcCounterClockwise);
-  EXPECT_TRUE(p.StateDirty);
-  EXPECT_FALSE(p.TextMode);
-  EXPECT_FALSE(p.InPath);
-  EXPECT_EQ(p.BackgroundColor, RGB(255, 255, 255));
+  EXPECT_EQ(p.Mapping().MapMode, MM_TEXT);
+  EXPECT_TRUE(p.Text().OpaqueBackground);
+  EXPECT_TRUE(p.Brush().AlternateFill);
+  EXPECT_TRUE(p.Path().ArcCounterClockwise);
+  EXPECT_TRUE(p.StateDirty());
+  EXPECT_FALSE(p.TextMode());
+  EXPECT_FALSE(p.Path().InPath);
+  EXPECT_EQ(p.Text().Background, RGB(255, 255, 255));
   // The context's default white brush is already written.
-  EXPECT_EQ(p.BrushColor, RGB(255, 255, 255));
-  EXPECT_EQ(p.LastFillColor, RGB(255, 255, 255));
-  EXPECT_EQ(p.PenColor, RGB(0, 0, 0));
-  EXPECT_EQ(p.WorldScaleX, 1);
-  EXPECT_EQ(p.WorldScaleY, 1);
-  EXPECT_EQ(p.WindowExtX, 1);
-  EXPECT_EQ(p.ViewportExtY, 1);
-  EXPECT_TRUE(p.DCKeepsTransform);
-  EXPECT_EQ(GetGraphicsMode(p.ShadowDC), GM_ADVANCED);
+  EXPECT_EQ(p.Brush().Color, RGB(255, 255, 255));
+  EXPECT_EQ(p.LastFillColor(), RGB(255, 255, 255));
+  EXPECT_EQ(p.Pen().Color, RGB(0, 0, 0));
+  EXPECT_EQ(p.World().ScaleX, 1);
+  EXPECT_EQ(p.World().ScaleY, 1);
+  EXPECT_EQ(p.Mapping().WindowExt.cx, 1);
+  EXPECT_EQ(p.Mapping().ViewportExt.cy, 1);
+  EXPECT_TRUE(p.DCKeepsTransform());
+  EXPECT_EQ(GetGraphicsMode(p.ShadowDC()), GM_ADVANCED);
   // The font of a fresh context, read back as a LOGFONTA.
-  EXPECT_STREQ(p.LogFont.lfFaceName, "System");
-  EXPECT_EQ(p.LogFont.lfWeight, FW_BOLD);
-  EXPECT_EQ(p.HandleCount, 1);
-  EXPECT_TRUE(p.Handles.empty()) << "released at the end";
+  EXPECT_STREQ(p.Text().Font.lfFaceName, "System");
+  EXPECT_EQ(p.Text().Font.lfWeight, FW_BOLD);
+  EXPECT_EQ(p.HandleCount(), 1);
+  EXPECT_TRUE(p.Handles().empty()) << "released at the end";
 }
 
 TEST_F(TranslatorTest, ExecuteResetsTheTextSpacingsAtItsStartAndEnd) {
@@ -122,8 +123,8 @@ TEST_F(TranslatorTest, ObjectIndicesOutsideTheTableDoNothing) {
                                     .SelectObject(0x7FFFFFFF)
                                     .DeleteObject(1));
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(parser().PenColor, 0u);
-  EXPECT_EQ(parser().BrushColor, RGB(255, 255, 255)) << "still the default brush";
+  EXPECT_EQ(parser().Pen().Color, 0u);
+  EXPECT_EQ(parser().Brush().Color, RGB(255, 255, 255)) << "still the default brush";
 }
 
 TEST_F(TranslatorTest, ObjectsLiveInTheirSlotsUntilDeletedOrReplaced) {
@@ -137,21 +138,22 @@ TEST_F(TranslatorTest, ObjectsLiveInTheirSlotsUntilDeletedOrReplaced) {
                                     .SelectObject(2)  // empty slot
                                     .Record(EMR_SETMAPMODE, MM_TEXT));
   EXPECT_EQ(lines, (Lines{"0 1 0 rg"}));
-  EXPECT_EQ(parser().HandleCount, 3);
-  EXPECT_EQ(parser().BrushColor, RGB(0, 255, 0));
+  EXPECT_EQ(parser().HandleCount(), 3);
+  EXPECT_EQ(parser().Brush().Color, RGB(0, 255, 0));
 }
 
 TEST_F(TranslatorTest, EveryTypeHasOneRowInTheRecordTable) {
   for (DWORD type = 0; type <= kLastDispatchedRecord; ++type) {
     const TRecordEntry* entry = FindRecordEntry(type);
     ASSERT_NE(entry, nullptr) << type;
-    EXPECT_EQ(entry->Type, type);
-    EXPECT_EQ(entry->Name, EmfRecordName(type)) << type;
-    EXPECT_GE(entry->MinSize, 8u);
+    EXPECT_EQ(entry->Type(), type);
+    EXPECT_EQ(entry->Name(), EmfRecordName(type)) << type;
+    EXPECT_EQ(entry->MinSize(), EmfRecordType(type).FixedSize) << type;
   }
   EXPECT_EQ(FindRecordEntry(121), nullptr);
   EXPECT_EQ(FindRecordEntry(0xFFFFFFFF), nullptr);
-  EXPECT_EQ(FindRecordEntry(EMR_RESTOREDC)->Name, "EMR_RESTOREDC");
+  EXPECT_EQ(FindRecordEntry(EMR_RESTOREDC)->Name(), "EMR_RESTOREDC");
+  EXPECT_EQ(FindRecordEntry(EMR_CREATEPEN)->MinSize(), 28u);
   EXPECT_NE(FindRecordEntry(EMR_SELECTOBJECT)->Handler, nullptr);
   EXPECT_EQ(FindRecordEntry(EMR_GDICOMMENT)->Handler, nullptr);
 }
@@ -169,7 +171,7 @@ TEST_F(TranslatorTest, OnlyTheKeepSetLeavesTextModeOn) {
     parser().SetTextMode(true);
     // Records of no more than their type and size: no handler reads them.
     Dispatch(RecordBytes(type, {}));
-    EXPECT_EQ(parser().TextMode, keep.count(type) == 1);
+    EXPECT_EQ(parser().TextMode(), keep.count(type) == 1);
   }
 }
 
@@ -187,7 +189,7 @@ TEST_F(TranslatorTest, TextModeLastsThroughTheKeepSetAndEndsWithTheBrushColour) 
   // The brush of a selection in text mode is written only when text mode
   // ends.
   EXPECT_EQ(lines, (Lines{"1 0 0 rg", "0 1 0 rg", "0 0 1 rg"}));
-  EXPECT_FALSE(parser().TextMode);
+  EXPECT_FALSE(parser().TextMode());
 }
 
 TEST_F(TranslatorTest, LeavingTextModeWritesTheBrushOnlyWhenItDiffers) {
@@ -213,21 +215,21 @@ TEST_F(TranslatorTest, EndOfFileAndUnknownTypesEndTextMode) {
     // Type 121 ends text mode like EMR_EOF; the colour record after it is
     // outside text mode and writes nothing.
     EXPECT_EQ(lines, (Lines{"0 0 1 rg", "1 0 0 rg", "0 0 1 rg"}));
-    EXPECT_FALSE(parser().TextMode);
+    EXPECT_FALSE(parser().TextMode());
   }
 }
 
 TEST_F(TranslatorTest, TextInsideAPathBracketIsDropped) {
   Translate(EmfBuilder());
-  parser().InPath = true;
+  parser().SetInPath(true);
   for (DWORD type : {EMR_EXTTEXTOUTA, EMR_EXTTEXTOUTW, EMR_SMALLTEXTOUT}) {
     EXPECT_TRUE(Dispatch(BareText(type)).empty());
-    EXPECT_FALSE(parser().TextMode) << type;
+    EXPECT_FALSE(parser().TextMode()) << type;
   }
   // Outside the bracket, the same record starts text mode.
-  parser().InPath = false;
+  parser().SetInPath(false);
   Dispatch(BareText());
-  EXPECT_TRUE(parser().TextMode);
+  EXPECT_TRUE(parser().TextMode());
 }
 
 TEST_F(TranslatorTest, AnisotropicMapping) {
@@ -257,10 +259,10 @@ TEST_F(TranslatorTest, WorldScaleAndOffsetFollowTheViewport) {
                 .SetViewportExt(500, -500)
                 .SetWorldTransform(Xform(2, 0, 0, 3, 8, 4)));
   TEMWParser& p = parser();
-  EXPECT_EQ(p.WorldScaleX, 2);
-  EXPECT_EQ(p.WorldScaleY, 3);
-  EXPECT_EQ(p.WorldOffsetX, 6);
-  EXPECT_EQ(p.WorldOffsetY, 3);
+  EXPECT_EQ(p.World().ScaleX, 2);
+  EXPECT_EQ(p.World().ScaleY, 3);
+  EXPECT_EQ(p.World().OffsetX, 6);
+  EXPECT_EQ(p.World().OffsetY, 3);
   // 200 * -0.5 * 3 * 0.75 + 3.
   EXPECT_EQ(p.MapY(true, 200), -222);
   EXPECT_EQ(p.MapX(true, 100), 100 * 0.5L * 2 * 0.75L + 6);
@@ -284,9 +286,9 @@ TEST_F(TranslatorTest, ZeroExtentsAreRefused) {
                 .SetWindowExt(0, 50)
                 .SetViewportExt(10, 0));
   TEMWParser& p = parser();
-  EXPECT_EQ(p.WindowExtX, 200);
-  EXPECT_EQ(p.WindowExtY, 100);
-  EXPECT_EQ(p.ViewportExtX, 1);
+  EXPECT_EQ(p.Mapping().WindowExt.cx, 200);
+  EXPECT_EQ(p.Mapping().WindowExt.cy, 100);
+  EXPECT_EQ(p.Mapping().ViewportExt.cx, 1);
   EXPECT_TRUE(std::isfinite(p.MapX(true, 5)));
   EXPECT_TRUE(std::isfinite(p.ScaleFactorY()));
 }
@@ -306,9 +308,9 @@ TEST_F(TranslatorTest, ShortRecordsAreIgnored) {
                                     .SelectObject(1)
                                     .Raw(shortTransform));
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(parser().MapMode, MM_ANISOTROPIC);
-  EXPECT_EQ(parser().WorldScaleX, 1);
-  EXPECT_STREQ(parser().LogFont.lfFaceName, "System");
+  EXPECT_EQ(parser().Mapping().MapMode, MM_ANISOTROPIC);
+  EXPECT_EQ(parser().World().ScaleX, 1);
+  EXPECT_STREQ(parser().Text().Font.lfFaceName, "System");
 }
 
 TEST_F(TranslatorTest, TransformsThatAreNotNumbersAreRefused) {
@@ -324,9 +326,9 @@ TEST_F(TranslatorTest, TransformsThatAreNotNumbersAreRefused) {
                   .ModifyWorldTransform(Xform(1e20f, 0, 0, 1e20f, 0, 0), MWT_LEFTMULTIPLY)
                   .ModifyWorldTransform(Xform(1e20f, 0, 0, 1e20f, 0, 0), MWT_LEFTMULTIPLY));
     // The second product no longer fits a 32-bit float and is refused.
-    EXPECT_EQ(parser().DCKeepsTransform, keeps);
-    EXPECT_EQ(parser().WorldScaleY, 2 * static_cast<long double>(1e20f));
-    EXPECT_EQ(parser().WorldOffsetX, 0.75L);
+    EXPECT_EQ(parser().DCKeepsTransform(), keeps);
+    EXPECT_EQ(parser().World().ScaleY, 2 * static_cast<long double>(1e20f));
+    EXPECT_EQ(parser().World().OffsetX, 0.75L);
     EXPECT_TRUE(std::isfinite(parser().MapX(true, 10)));
   }
 }

@@ -7,6 +7,9 @@
 
 #include "platform/gdi/EmfDump.h"
 #include "platform/gdi/EmfRecord.h"
+#include "platform/gdi/EmfLayout.h"
+#include "platform/gdi/EmfRecordType.h"
+#include "platform/fonts/FontTypes.h"
 #include "platform/base/Exception.h"
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
@@ -70,6 +73,89 @@ TEST(MetafileContainerTest, RecordNamesFollowTheirNumbers) {
 #undef KELVO_EXPECT_NAME
   EXPECT_EQ(EmfRecordName(0), "EMR_UNKNOWN");
   EXPECT_EQ(EmfRecordName(123), "EMR_UNKNOWN");
+}
+
+// A place or a listed field beyond a record's fixed part would be read from
+// its arrays, or from past the end of a record of that size.
+TEST(MetafileContainerTest, EveryPlaceOfTheRecordTableLiesInTheFixedPart) {
+  auto width = [](TEmfFieldKind kind) -> std::size_t {
+    switch (kind) {
+      case TEmfFieldKind::Byte: return 1;
+      case TEmfFieldKind::Word: return 2;
+      case TEmfFieldKind::Pair: return 8;
+      case TEmfFieldKind::Rect: return 16;
+      case TEmfFieldKind::Xform: return 24;
+      case TEmfFieldKind::WideFace: return 2 * LF_FACESIZE;
+      case TEmfFieldKind::TextA:
+      case TEmfFieldKind::TextW:
+      case TEmfFieldKind::Advances: return TEmrTextLayout::Size;
+      // Arrays start where the fixed part ends.
+      case TEmfFieldKind::Points16:
+      case TEmfFieldKind::Points32:
+      case TEmfFieldKind::Counts:
+      case TEmfFieldKind::PolyPoints16:
+      case TEmfFieldKind::Rects: return 0;
+      default: return 4;
+    }
+  };
+  for (DWORD type = 0; type <= EMR_MAX; ++type) {
+    const TEmfRecordType& row = EmfRecordType(type);
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.Type, type);
+    if (row.BoundsAt != kNoField) {
+      EXPECT_LE(row.BoundsAt + 16, row.FixedSize);
+    }
+    EXPECT_EQ(row.ObjectAt != kNoField, row.ObjectUse != TEmfObjectUse::None);
+    if (row.ObjectAt != kNoField) {
+      EXPECT_LE(row.ObjectAt + 4, row.FixedSize);
+    }
+    if (row.Region.DataAt != kNoField) {
+      EXPECT_LE(row.Region.SizeAt + 4, row.FixedSize);
+      EXPECT_EQ(row.Region.DataAt, row.FixedSize) << "the region data follows the fixed fields";
+    }
+    for (const TEmfField& field : row.Fields) {
+      SCOPED_TRACE(field.Name);
+      EXPECT_GE(field.Offset, TEmr::FixedSize);
+      EXPECT_LE(field.Offset + width(field.Kind), row.FixedSize);
+      if (field.CountAt != kNoField) {
+        EXPECT_LE(field.CountAt + 4, row.FixedSize);
+      }
+    }
+  }
+  const TEmfRecordType& unknown = EmfRecordType(EMR_MAX + 1);
+  EXPECT_EQ(unknown.Type, 0u);
+  EXPECT_TRUE(unknown.Fields.empty());
+}
+
+TEST(MetafileContainerTest, RecordTableKnowsBoundsObjectsAndRegions) {
+  struct TCase {
+    DWORD Type;
+    std::size_t FixedSize, BoundsAt, ObjectAt;
+    TEmfObjectUse Use;
+    std::size_t RegionSizeAt, RegionDataAt;
+  };
+  const TCase cases[] = {
+      {EMR_POLYLINE16, 28, 8, 0, TEmfObjectUse::None, 0, 0},
+      {EMR_STRETCHDIBITS, 80, 8, 0, TEmfObjectUse::None, 0, 0},
+      {EMR_SELECTOBJECT, 12, 0, 8, TEmfObjectUse::Selects, 0, 0},
+      {EMR_EXTCREATEPEN, 52, 0, 8, TEmfObjectUse::Creates, 0, 0},
+      {EMR_DELETECOLORSPACE, 12, 0, 8, TEmfObjectUse::Deletes, 0, 0},
+      {EMR_FILLRGN, 32, 8, 28, TEmfObjectUse::Uses, 24, 32},
+      {EMR_FRAMERGN, 40, 8, 28, TEmfObjectUse::Uses, 24, 40},
+      {EMR_PAINTRGN, 28, 8, 0, TEmfObjectUse::None, 24, 28},
+      {EMR_EXTSELECTCLIPRGN, 16, 0, 0, TEmfObjectUse::None, 8, 16},
+      {EMR_SMALLTEXTOUT, 36, 0, 0, TEmfObjectUse::None, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    const TEmfRecordType& row = EmfRecordType(c.Type);
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.FixedSize, c.FixedSize);
+    EXPECT_EQ(row.BoundsAt, c.BoundsAt);
+    EXPECT_EQ(row.ObjectAt, c.ObjectAt);
+    EXPECT_EQ(row.ObjectUse, c.Use);
+    EXPECT_EQ(row.Region.SizeAt, c.RegionSizeAt);
+    EXPECT_EQ(row.Region.DataAt, c.RegionDataAt);
+  }
 }
 
 TEST(MetafileContainerTest, RecordReaderAnswersZeroPastTheEnd) {

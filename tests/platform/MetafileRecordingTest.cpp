@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/EmfDump.h"
+#include "platform/gdi/EmfRecordType.h"
 #include "platform/gdi/EmfRecorder.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"

@@ -1,0 +1,104 @@
+#pragma once
+// The translator's mirror of a device context's drawing state, one value
+// type per part: the mapping, the world transform's scale and offset, the
+// pen, the brush, what text is drawn with, the page's clip level and where
+// figures are drawn from. Each holds its fields and the rules that need
+// nothing but them; the translator (TEMWParser) holds one of each, keeps
+// the page in step with them and takes them back from its shadow device
+// context on a restore.
+#include <cstddef>
+
+#include "platform/base/WinTypes.h"
+#include "platform/fonts/FontTypes.h"
+#include "platform/gdi/GdiObjects.h"
+
+namespace kelvo {
+
+// The corners of a mapped rectangle, in page device units.
+struct TRealRect {
+  long double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+// The map mode, window and viewport that coordinates are mapped with. The
+// records set them as they give them, in every map mode; only the two
+// scalable modes map through the window and the extents, so the metric and
+// twips modes are neither scaled nor flipped.
+struct TMirrorMapping {
+  int MapMode = 0;
+  POINTL WindowOrg;
+  POINTL ViewportOrg;
+  SIZEL WindowExt{0, 0};
+  SIZEL ViewportExt{0, 0};
+
+  // Logical units to reference-device pixels, before the world transform.
+  long double LogicalToDeviceX(long double x) const;
+  long double LogicalToDeviceY(long double y) const;
+  // The scale of sizes that are not coordinates: 1 under MM_TEXT, else the
+  // magnitude of viewport over window extent.
+  long double ScaleFactorX() const;
+  long double ScaleFactorY() const;
+};
+
+// The world transform in force, as far as the mapping applies it: its
+// scale and its offset (eM12 and eM21 are never applied).
+struct TMirrorWorld {
+  long double ScaleX = 0;   // eM11
+  long double ScaleY = 0;   // eM22
+  long double OffsetX = 0;  // eDx, in page device units
+  long double OffsetY = 0;  // eDy, in page device units
+
+  // The transform in force becomes X; the factors take its offset to page
+  // device units.
+  void Take(const XFORM& x, long double factorX, long double factorY);
+};
+
+// The selected pen.
+struct TMirrorPen {
+  UINT Style = PS_SOLID;  // PS_NULL: nothing is stroked
+  long double Width = 0;  // in reference-device pixels
+  COLORREF Color = 0;
+};
+
+// The selected brush, and the polygon fill mode it fills with.
+struct TMirrorBrush {
+  COLORREF Color = 0;
+  bool Hollow = false;
+  bool AlternateFill = false;  // ALTERNATE; false: WINDING
+};
+
+// What text is drawn with.
+struct TMirrorText {
+  LOGFONTA Font;
+  COLORREF Color = 0;
+  COLORREF Background = 0;
+  bool OpaqueBackground = false;
+  BYTE HorizontalAlign = 0;  // 0 left, 1 centre, 2 right
+  BYTE VerticalAlign = 0;    // 0 top, 1 baseline, 2 bottom
+  bool UpdateCP = false;     // text starts at and advances the current position
+
+  // The font rule: Font becomes the given font when that shows text in
+  // another face, weight, style, character set or height (true: the page
+  // must select it again), or only turns it another way (false). A change
+  // of width, precision, quality or pitch alone is not taken over.
+  bool TakeFont(const LOGFONTA& font);
+  // The alignment rule: TA_LEFT, TA_RIGHT, TA_CENTER and TA_TOP,
+  // TA_BOTTOM, TA_BASELINE; the unused bit patterns of each group leave its
+  // alignment as it is.
+  void TakeAlign(UINT align);
+};
+
+// The clip level open on the page.
+struct TMirrorClip {
+  bool Active = false;
+  bool IsRect = false;  // the open level clips to Rect
+  TRealRect Rect;       // the mapped rectangle of the last rectangle clip
+};
+
+// Where figures are drawn from, and in which direction arcs run.
+struct TMirrorPath {
+  TPoint CurrentPos;    // in logical units
+  bool InPath = false;  // a path bracket is open
+  bool ArcCounterClockwise = false;
+};
+
+}  // namespace kelvo
