@@ -25,7 +25,7 @@ struct TFontInfo {
 LOGFONTA EnumerationLogFont(std::string_view faceName, TFontCharset charset) {
   LOGFONTA lf;
   lf.lfCharSet = charset;
-  std::memcpy(lf.lfFaceName, faceName.data(), std::min(faceName.size(), LF_FACESIZE - 1));
+  std::copy_n(faceName.begin(), std::min(faceName.size(), LF_FACESIZE - 1), lf.lfFaceName);
   return lf;
 }
 

@@ -270,23 +270,28 @@ TEST_F(FontWriterTest, StandardFonts) {
 }
 
 TEST_F(FontWriterTest, SingleByteTrueTypeFont) {
-  TPDFFont* font = nullptr;
+  // The document frees its fonts when it is written: what the test needs
+  // of the font is kept while it exists.
+  int width30 = 0, width33 = 0;
+  OUTLINETEXTMETRICA m;
   const test::PdfInspector pdf = Write([&](TPDFPage& p) {
     p.SetActiveFont("Arial", kItalic, 10, 0);
     p.SelectFont(false);
-    font = p.CurrentFont();
+    TPDFFont& font = *p.CurrentFont();
     // The widths break the line after every code that is a multiple of 16.
-    font->MarkUsedChar(30);
-    font->MarkUsedChar(33);
+    font.MarkUsedChar(30);
+    font.MarkUsedChar(33);
+    width30 = font.CodeWidth(30);
+    width33 = font.CodeWidth(33);
+    m = font.OutlineMetrics();
   });
   const test::PdfObject& dict = FontObject(pdf, "TT1");
   const auto descriptors = ObjectsWith(pdf, "/Type /FontDescriptor");
   ASSERT_EQ(descriptors.size(), 1u);
   EXPECT_EQ(Body(dict), "<</Type /Font\r\n/Subtype /TrueType\r\n/BaseFont /Arial#20Italic\r\n/FirstChar 30\r\n"
                         "/LastChar 33\r\n/Encoding /WinAnsiEncoding\r\n/FontDescriptor " +
-                            Ref(descriptors[0]->Number) + "\r\n/Widths [" + std::to_string(font->CodeWidth(30)) +
-                            " 0 0 \r\n" + std::to_string(font->CodeWidth(33)) + " ]\r\n>>\r\nendobj\r\n");
-  const OUTLINETEXTMETRICA& m = font->OutlineMetrics();
+                            Ref(descriptors[0]->Number) + "\r\n/Widths [" + std::to_string(width30) + " 0 0 \r\n" +
+                            std::to_string(width33) + " ]\r\n>>\r\nendobj\r\n");
   // Liberation Sans Italic leans 12 degrees; the metrics hold tenths.
   EXPECT_EQ(Body(*descriptors[0]),
             "<</Type /FontDescriptor\r\n/Ascent " + std::to_string(m.otmAscent) + "\r\n/CapHeight 666\r\n/Descent " +
@@ -315,14 +320,15 @@ TEST_F(FontWriterTest, SingleByteTrueTypeFontWithNoCodeShown) {
 
 TEST_F(FontWriterTest, UnicodeTrueTypeFont) {
   doc.SetCompression(TCompressionType::ctFlate);
-  TPDFFont* font = nullptr;
+  std::string resource, widthsArray;
   const test::PdfInspector pdf = Write([&](TPDFPage& p) {
     p.SetActiveFont("Times New Roman", kBold, 10, 0);
     p.TextOutW(u"Ωμ", 10, 10, 0);
-    font = p.CurrentFont();
+    ASSERT_TRUE(p.CurrentFont()->Unicode());
+    resource = p.CurrentFont()->ResourceName();
+    widthsArray = p.CurrentFont()->TTFData()->GetWidthsArray();
   });
-  ASSERT_TRUE(font->Unicode());
-  const test::PdfObject& type0 = FontObject(pdf, font->ResourceName());
+  const test::PdfObject& type0 = FontObject(pdf, resource);
   const auto descriptors = ObjectsWith(pdf, "/Type /FontDescriptor");
   const auto descendants = ObjectsWith(pdf, "/Subtype /CIDFontType2");
   const auto maps = ObjectsWith(pdf, "/Filter /FlateDecode /Length ");
@@ -333,15 +339,15 @@ TEST_F(FontWriterTest, UnicodeTrueTypeFont) {
                                    "/Subtype /CIDFontType2\r\n"
                                    "/CIDSystemInfo <</Ordering(Identity)/Registry(Adobe)/Supplement 0>>\r\n"
                                    "/DW 1000\r\n/W" +
-                                       font->TTFData()->GetWidthsArray() + "\r\n/FontDescriptor " +
+                                       widthsArray + "\r\n/FontDescriptor " +
                                        Ref(descriptors[0]->Number) + "\r\n>>\r\nendobj\r\n");
-  EXPECT_EQ(font->TTFData()->GetWidthsArray().substr(0, 1), "[");
+  EXPECT_EQ(widthsArray.substr(0, 1), "[");
   EXPECT_EQ(Body(type0), "<</Type /Font\r\n/Subtype /Type0\r\n/BaseFont /Times#20New#20Roman#20Bold\r\n"
                          "/Encoding /Identity-H\r\n/DescendantFonts [" +
                              Ref(descendants[0]->Number) + "]\r\n/ToUnicode " + Ref(maps[0]->Number) +
                              "\r\n>>\r\nendobj\r\n");
   EXPECT_EQ(maps[0]->Stream.substr(0, 8), "/CIDInit");
-  EXPECT_NE(maps[0]->Stream.find("/CMapName /" + font->ResourceName() + "+0 def"), std::string::npos);
+  EXPECT_NE(maps[0]->Stream.find("/CMapName /" + resource + "+0 def"), std::string::npos);
   // Descriptor, descendant, map, then the font itself.
   const std::vector<int> order = pdf.NumbersInFileOrder();
   auto position = [&](int number) { return std::find(order.begin(), order.end(), number) - order.begin(); };
