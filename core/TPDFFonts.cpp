@@ -86,11 +86,10 @@ TPDFFont& TPDFFonts::GetFont(std::string_view name, TFontStyles style, bool unic
   return font;
 }
 
-TPDFFont* TPDFFonts::GetFallbackFont(TFontStyles style, std::u16string_view chars, TPDFFont* current) {
+TPDFFont* TPDFFonts::GetFallbackFont(TFontStyles style, std::u16string_view chars, const TPDFFont* current) {
   const bool currentServes = current != nullptr && current->TTFData() != nullptr;
   const std::string face = FindFallbackFace(chars, currentServes ? current->FaceName() : std::string_view());
   if (face.empty()) return nullptr;
-  if (currentServes && face == current->FaceName()) return current;
   TPDFFont& font = GetFont(face, style, true);
   return font.TTFData() != nullptr ? &font : nullptr;
 }

@@ -31,9 +31,10 @@ public:
   // their own. Raises what reading a new Unicode font's tables raises.
   TPDFFont& GetFont(std::string_view name, TFontStyles style, bool unicode);
   // A Unicode TrueType resource of another face that shows the characters,
-  // for text whose face has no TrueType data; Current when it shows as many
-  // of them as any face. Null when no installed face shows any of them.
-  TPDFFont* GetFallbackFont(TFontStyles style, std::u16string_view chars, TPDFFont* current);
+  // for text whose face has no TrueType data; of Current's face when that
+  // shows as many of them as any face. Null when no installed face shows
+  // any of them.
+  TPDFFont* GetFallbackFont(TFontStyles style, std::u16string_view chars, const TPDFFont* current);
 
   std::size_t Count() const { return items_.size(); }
   TPDFFont& Items(std::size_t index) const { return *items_.at(index); }

@@ -304,6 +304,16 @@ TEST_F(PageTextTest, UnicodeTextOfAFaceWithoutTrueTypeDataUsesAFaceThatHasIt) {
   // A character no installed face has is written as "?" in the standard
   // font, so that nothing vanishes from the line.
   EXPECT_EQ(LinesOf(p, [&] { p.ShowTextW(u"中"); }), "/F0 1 Tf\n(?) Tj\n");
+
+  // The face that stands in takes the style of the text.
+  p.SetActiveFont("Helvetica", kBold, 10, 0);
+  p.ShowTextW(u"Да");
+  EXPECT_EQ(p.CurrentFont()->FaceName(), "DejaVu Sans");
+  EXPECT_EQ(p.CurrentFont()->Style(), kBold);
+  p.SetActiveFont("Helvetica", kPlain, 10, 0);
+  p.ShowTextW(u"Да");
+  EXPECT_EQ(p.CurrentFont()->Style(), kPlain);
+  EXPECT_EQ(p.CurrentFont(), p.PageFonts()[0]);
 }
 
 TEST_F(PageTextTest, Decorations) {
