@@ -22,5 +22,6 @@ inline constexpr const char* SNotMaskImage = "Mask Image not marked as \"Mask Im
 inline constexpr const char* SMaskNeedsBitmap = "Create Mask available only for bitmap images";
 inline constexpr const char* SNotValidImage = "Not valid image.";
 inline constexpr const char* SCCITTNeedsBitmap = "CCITT compression work only for bitmap";
+inline constexpr const char* SCannotConvertToUnicode = "Cannot convert text to unicode";
 
 }  // namespace kelvo

@@ -88,7 +88,9 @@ protected:
     EXPECT_TRUE(test::CheckPdf(path));
     test::PdfInspector pdf = test::PdfInspector::FromFile(path);
     // Encrypted streams do not inflate.
-    if (!doc.ProtectionEnabled()) EXPECT_EQ(pdf.Errors(), std::vector<std::string>{});
+    if (!doc.ProtectionEnabled()) {
+      EXPECT_EQ(pdf.Errors(), std::vector<std::string>{});
+    }
     return pdf;
   }
 
