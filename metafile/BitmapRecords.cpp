@@ -42,7 +42,7 @@ struct TDibFields {
   std::size_t OffBmi, CbBmi, OffBits, CbBits, Usage;
 };
 
-// A record's DIB, both parts inside the record.
+// A record's DIB, its header and its bits both inside the record.
 struct TRecordDib {
   std::span<const std::uint8_t> Info;
   std::span<const std::uint8_t> Bits;
@@ -111,18 +111,23 @@ long double SizeY(const TEMWParser& parser, long double cy) {
 }
 
 // Places an image unrotated over the record's bounds (reference-device
-// pixels). Writers that leave the bounds empty still give the destination:
-// the picture then stands at the mapped (X, Y), sized by the destination
-// size CX x CY in logical units.
-void ShowAtBounds(TEMWParser& parser, int index, const RECTL& bounds, LONG x, LONG y, LONG cx, LONG cy) {
-  if (!HasArea(bounds)) {
-    parser.Page().ShowImage(index, parser.MapX(true, x), parser.MapY(true, y), SizeX(parser, cx), SizeY(parser, cy), 0);
-    return;
-  }
+// pixels).
+void ShowOverBounds(TEMWParser& parser, int index, const RECTL& bounds) {
   const long double left = bounds.left, top = bounds.top;
   parser.Page().ShowImage(index, parser.MapX(false, left), parser.MapY(false, top),
                           parser.MapX(false, static_cast<long double>(bounds.right) - left),
                           parser.MapY(false, static_cast<long double>(bounds.bottom) - top), 0);
+}
+
+// Writers that leave the bounds empty still give the destination: the
+// picture then stands at the mapped (X, Y), sized by the destination size
+// CX x CY in logical units.
+void ShowAtBounds(TEMWParser& parser, int index, const RECTL& bounds, LONG x, LONG y, LONG cx, LONG cy) {
+  if (HasArea(bounds)) {
+    ShowOverBounds(parser, index, bounds);
+    return;
+  }
+  parser.Page().ShowImage(index, parser.MapX(true, x), parser.MapY(true, y), SizeX(parser, cx), SizeY(parser, cy), 0);
 }
 
 // The blits place their picture by their destination fields, which stand
@@ -216,7 +221,7 @@ void StretchDIBitsMonochrome(TEMWParser& parser, const TEmfRecord& record, const
   }
   const RECTL bounds = record.Rect(TEmrStretchDIBits::rclBounds);
   if (HasArea(bounds)) {
-    ShowAtBounds(parser, index, bounds, 0, 0, 0, 0);
+    ShowOverBounds(parser, index, bounds);
     return;
   }
   // Sized by the device factor alone.

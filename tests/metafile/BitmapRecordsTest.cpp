@@ -297,18 +297,22 @@ TEST_F(BitmapRecordsTest, AlphaBlendBlendsOverWhiteOrDrawsThePictureAsItIs) {
   const auto draw = [&] {
     return EmfBuilder().AlphaBlend({0, 0, 20, 10}, {0, 0, 2, 1}, halfConstant, {0, 0, 2, 1}, red);
   };
-  Translate(draw());
-  ASSERT_EQ(doc.Images().Count(), 1u);
+  // Premultiplied red at alpha 128 in a 32-bit DIB, AC_SRC_ALPHA.
+  const Bytes alphaRed = BuildDib(Shape(Header::Info, 32, BI_RGB, 2, 1), {{0x80800000, 0xFF0000FF}}).Packed();
+  const DWORD perPixel = 255u << 16 | static_cast<DWORD>(AC_SRC_ALPHA) << 24;
+  Translate(draw().AlphaBlend({0, 0, 20, 10}, {0, 0, 2, 1}, perPixel, {0, 0, 2, 1}, alphaRed));
+  ASSERT_EQ(doc.Images().Count(), 2u);
   EXPECT_EQ(SamplesOf(Image(0)), Uniform(2, 1, 0xFF7F7F)) << "half red over white";
+  EXPECT_EQ(SamplesOf(Image(1)), (Picture{{0xFF7F7F, kBlue}})) << "the source's own alpha";
 
   SetMsimg32Availability(true, false);
   Translate(draw());
   SetMsimg32Availability(false, true);
   const Lines lines = Translate(draw());
-  ASSERT_EQ(doc.Images().Count(), 3u);
-  EXPECT_EQ(SamplesOf(Image(1)), Uniform(2, 1, kRed)) << "no AlphaBlend entry: unblended";
-  EXPECT_EQ(SamplesOf(Image(2)), Uniform(2, 1, kRed)) << "no msimg32: unblended";
-  EXPECT_EQ(lines, ImageLines("Im2", "0", "834.5", "15", "7.5")) << "at the bounds";
+  ASSERT_EQ(doc.Images().Count(), 4u);
+  EXPECT_EQ(SamplesOf(Image(2)), Uniform(2, 1, kRed)) << "no AlphaBlend entry: unblended";
+  EXPECT_EQ(SamplesOf(Image(3)), Uniform(2, 1, kRed)) << "no msimg32: unblended";
+  EXPECT_EQ(lines, ImageLines("Im3", "0", "834.5", "15", "7.5")) << "at the bounds";
 
   EXPECT_EQ(Translate(EmfBuilder().AlphaBlend(test::kNoBounds, {10, 20, 40, 30}, halfConstant, {0, 0, 0, 1}, red)),
             (Lines{"7.5 827 30 -22.5 re", "f"}))
