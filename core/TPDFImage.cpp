@@ -10,7 +10,9 @@
 #include "core/TPDFException.h"
 #include "core/TPDFStreamObject.h"
 #include "platform/base/Exception.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TBitmap.h"
+#include "platform/gdi/TBitmapPixels.h"
 #include "platform/io/TCompressionStream.h"
 #include "platform/jpeg/TJPEGImage.h"
 
@@ -106,22 +108,29 @@ void TPDFImage::EncodeJpeg(TGraphic& graphic, int quality) {
   bitsPerComponent_ = 8;
 }
 
+// A bitmap's rows are read where they are, one at a time, in whatever
+// format it holds: a scratch bitmap can be as large as a bitmap may be, and
+// a second copy of it would double that.
 void TPDFImage::EncodeFlate(TGraphic& graphic) {
   TBitmap copy;
-  copy.Assign(graphic);
-  copy.SetPixelFormat(TPixelFormat::pf24bit);
+  const TBitmap* bitmap = dynamic_cast<const TBitmap*>(&graphic);
+  if (bitmap == nullptr) {
+    copy.Assign(graphic);
+    bitmap = &copy;
+  }
+  const TBitmapPixels& pixels = *BitmapPixelsOf(bitmap->Handle());
   TCompressionStream deflater(TDeflateLevel::dlDefault, data_);
-  // Rows without their padding, from the top one, in red-green-blue order.
-  const std::size_t rowBytes = static_cast<std::size_t>(copy.Width()) * 3;
-  std::vector<std::uint8_t> row(rowBytes);
-  for (int y = 0; y < copy.Height(); ++y) {
-    const std::uint8_t* bgr = copy.ScanLine(y);
-    for (std::size_t i = 0; i < rowBytes; i += 3) {
-      row[i] = bgr[i + 2];
-      row[i + 1] = bgr[i + 1];
-      row[i + 2] = bgr[i];
+  // Rows without padding, from the top one, in red-green-blue order.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.Width()) * 3);
+  for (int y = 0; y < pixels.Height(); ++y) {
+    std::uint8_t* out = row.data();
+    for (int x = 0; x < pixels.Width(); ++x, out += 3) {
+      const std::uint32_t pixel = pixels.Get(x, y);
+      out[0] = static_cast<std::uint8_t>(pixel >> 16);
+      out[1] = static_cast<std::uint8_t>(pixel >> 8);
+      out[2] = static_cast<std::uint8_t>(pixel);
     }
-    deflater.WriteBuffer(row.data(), rowBytes);
+    deflater.WriteBuffer(row.data(), row.size());
   }
   deflater.Finish();
   bitsPerComponent_ = 8;
