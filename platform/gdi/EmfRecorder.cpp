@@ -110,6 +110,7 @@ public:
   // The recording's own transform is the identity here: the played
   // metafile's first transform is always written.
   void Begin() {
+    outerWritten_ = lastWritten_;
     out_.Record(EMR_SAVEDC, {});
     WriteTransform(true);
   }
@@ -145,6 +146,7 @@ public:
       if (live_[i]) out_.Record(EMR_DELETEOBJECT, {static_cast<DWORD>(i)});
     }
     out_.Record(EMR_RESTOREDC, {static_cast<DWORD>(-static_cast<std::int64_t>(saved_.size()) - 1)});
+    lastWritten_ = outerWritten_;
   }
 
 private:
@@ -240,7 +242,7 @@ private:
   }
 
   void SaveDC(const TEmfRecord& r) {
-    saved_.push_back(mapping_);
+    saved_.push_back({mapping_, lastWritten_});
     out_.AppendRecord(r.Bytes());
   }
 
@@ -256,7 +258,12 @@ private:
     if (level < 0) pops = -level;
     if (level > 0) pops = depth - level + 1;
     if (pops <= 0 || pops > depth) return;
-    mapping_ = saved_[static_cast<std::size_t>(depth - pops)];
+    // The restore brings back the transform in force at the save as well:
+    // that one, not the last written, is what a later transform is
+    // compared with.
+    const TSavedLevel& saved = saved_[static_cast<std::size_t>(depth - pops)];
+    mapping_ = saved.Mapping;
+    lastWritten_ = saved.Written;
     saved_.erase(saved_.begin() + (depth - pops), saved_.end());
     out_.Record(EMR_RESTOREDC, {static_cast<DWORD>(-pops)});
     pending_ = true;
@@ -321,11 +328,19 @@ private:
     out_.AppendRecord(bytes);
   }
 
+  // A save level of the played metafile: its mapping and the transform the
+  // recording had in force when it was saved.
+  struct TSavedLevel {
+    TMappingState Mapping;
+    XFORM Written;
+  };
+
   TEmfWriter& out_;
   XFORM& lastWritten_;
+  XFORM outerWritten_;  // in force before the metafile's own level
   TMappingState mapping_;
   TAffine placement_;
-  std::vector<TMappingState> saved_;
+  std::vector<TSavedLevel> saved_;
   std::vector<std::uint8_t> live_;
   bool pending_ = false;  // the mapping changed since the last transform written
   bool pathOpen_ = false;

@@ -47,7 +47,7 @@ private:
   RECTL bounds_{0, 0, -1, -1};
   bool hasBounds_ = false;
   WORD handles_ = 1;
-  XFORM lastWritten_;  // the last EMR_SETWORLDTRANSFORM, in recording order
+  XFORM lastWritten_;  // the transform in force at the end of the recording
 };
 
 }  // namespace kelvo

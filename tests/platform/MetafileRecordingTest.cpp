@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -372,12 +373,60 @@ TEST(MetafileRecordingTest, SaveAndRestoreKeepTheMappingInStep) {
                                              "EMR_SETWORLDTRANSFORM 32 xform=(2,0,0,2,0,0)",
                                              "EMR_SAVEDC 8",
                                              // The origin set at the inner level is never drawn with.
+                                             // The restore brings back the transform of its
+                                             // save, which is the mapping in force again.
                                              "EMR_RESTOREDC 12 level=-2",
-                                             "EMR_SETMAPMODE 12 mode=1",
-                                             "EMR_SETWORLDTRANSFORM 32 xform=(1,0,0,1,0,0)",
                                              "EMR_RECTANGLE 24 box=(1,1,2,2)",
                                              "EMR_RESTOREDC 12 level=-1",
                                          }));
+}
+
+// A restore brings back the transform in force at its save: the same
+// mapping set again afterwards must be written again, or the second
+// rectangle would be drawn with the restored full-size transform.
+TEST(MetafileRecordingTest, TheSameMappingAfterARestoreIsWrittenAgain) {
+  TMetafile source = SimpleDevice()
+                         .SaveDC()
+                         .SetMapMode(MM_ANISOTROPIC)
+                         .SetWindowExt(100, 100)
+                         .SetViewportExt(50, 50)
+                         .Rectangle({0, 0, 100, 100})
+                         .RestoreDC(-1)
+                         .SetMapMode(MM_ANISOTROPIC)
+                         .SetWindowExt(100, 100)
+                         .SetViewportExt(50, 50)
+                         .Rectangle({100, 0, 200, 100})
+                         .Load();
+  source.SetWidth(1001);
+  source.SetHeight(1001);
+  EXPECT_EQ(Body(RecordPage({&source})), (std::vector<std::string>{
+                                             "EMR_SETBKCOLOR 12 color=0x00FFFFFF",
+                                             "EMR_SETTEXTCOLOR 12 color=0x00000000",
+                                             "EMR_SAVEDC 8",
+                                             "EMR_SETWORLDTRANSFORM 32 xform=(1,0,0,1,0,0)",
+                                             "EMR_SAVEDC 8",
+                                             "EMR_SETMAPMODE 12 mode=1",
+                                             "EMR_SETWORLDTRANSFORM 32 xform=(0.5,0,0,0.5,0,0)",
+                                             "EMR_RECTANGLE 24 box=(0,0,100,100)",
+                                             "EMR_RESTOREDC 12 level=-1",
+                                             "EMR_SETMAPMODE 12 mode=1",
+                                             "EMR_SETWORLDTRANSFORM 32 xform=(0.5,0,0,0.5,0,0)",
+                                             "EMR_RECTANGLE 24 box=(100,0,200,100)",
+                                             "EMR_RESTOREDC 12 level=-1",
+                                         }));
+}
+
+// The next metafile played starts from the recording's own transform, not
+// from whatever the previous one wrote last.
+TEST(MetafileRecordingTest, EachPlayedMetafileStartsFromTheRecordingsTransform) {
+  TMetafile scaled = SimpleDevice().SetWorldTransform({2, 0, 0, 2, 0, 0}).Rectangle({0, 0, 1, 1}).Load();
+  TMetafile plain = SimpleDevice().SetWorldTransform({2, 0, 0, 2, 0, 0}).Rectangle({0, 0, 1, 1}).Load();
+  for (TMetafile* m : {&scaled, &plain}) {
+    m->SetWidth(1001);
+    m->SetHeight(1001);
+  }
+  const std::vector<std::string> body = Body(RecordPage({&scaled, &plain}));
+  EXPECT_EQ(std::count(body.begin(), body.end(), "EMR_SETWORLDTRANSFORM 32 xform=(2,0,0,2,0,0)"), 2);
 }
 
 // A restore can never reach past the played metafile's own levels, and one
