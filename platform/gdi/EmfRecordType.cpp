@@ -200,10 +200,16 @@ constexpr TEmfRecordType WithRegion(TEmfRecordType row, std::size_t sizeAt, std:
   return row;
 }
 
-// A record of layout L, which has rclBounds.
+// The row's record draws.
+constexpr TEmfRecordType Drawing(TEmfRecordType row) {
+  row.Draws = true;
+  return row;
+}
+
+// A record of layout L, which has rclBounds: one that draws.
 template <class L>
 constexpr TEmfRecordType Bounded(DWORD type, std::string_view name, std::span<const TEmfField> fields = {}) {
-  return WithBounds(Row(type, name, L::FixedSize, fields), L::rclBounds);
+  return Drawing(WithBounds(Row(type, name, L::FixedSize, fields), L::rclBounds));
 }
 
 // Row i is record type i; row 0 stands for every number the format does
@@ -224,7 +230,7 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
     Row(EMR_SETVIEWPORTORGEX, "EMR_SETVIEWPORTORGEX", TEmrSetWindowOrgEx::FixedSize, kOriginFields),
     Row(EMR_SETBRUSHORGEX, "EMR_SETBRUSHORGEX", TEmrSetWindowOrgEx::FixedSize),
     Row(EMR_EOF, "EMR_EOF", TEmrEof::FixedSize),
-    Row(EMR_SETPIXELV, "EMR_SETPIXELV", TEmrSetPixelV::FixedSize, kSetPixelFields),
+    Drawing(Row(EMR_SETPIXELV, "EMR_SETPIXELV", TEmrSetPixelV::FixedSize, kSetPixelFields)),
     Row(EMR_SETMAPPERFLAGS, "EMR_SETMAPPERFLAGS", TEmrSetMapperFlags::FixedSize),
     Row(EMR_SETMAPMODE, "EMR_SETMAPMODE", TEmrSetMapMode::FixedSize, kModeFields),
     Row(EMR_SETBKMODE, "EMR_SETBKMODE", TEmrSetMapMode::FixedSize, kModeFields),
@@ -256,13 +262,13 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
            TEmrCreateBrushIndirect::ihBrush, Creates),
     WithObject(Row(EMR_DELETEOBJECT, "EMR_DELETEOBJECT", TEmrSelectObject::FixedSize, kObjectFields),
            TEmrSelectObject::ihObject, Deletes),
-    Row(EMR_ANGLEARC, "EMR_ANGLEARC", TEmrAngleArc::FixedSize),
-    Row(EMR_ELLIPSE, "EMR_ELLIPSE", TEmrEllipse::FixedSize, kBoxFields),
-    Row(EMR_RECTANGLE, "EMR_RECTANGLE", TEmrEllipse::FixedSize, kBoxFields),
-    Row(EMR_ROUNDRECT, "EMR_ROUNDRECT", TEmrRoundRect::FixedSize, kRoundRectFields),
-    Row(EMR_ARC, "EMR_ARC", TEmrArc::FixedSize, kArcFields),
-    Row(EMR_CHORD, "EMR_CHORD", TEmrArc::FixedSize, kArcFields),
-    Row(EMR_PIE, "EMR_PIE", TEmrArc::FixedSize, kArcFields),
+    Drawing(Row(EMR_ANGLEARC, "EMR_ANGLEARC", TEmrAngleArc::FixedSize)),
+    Drawing(Row(EMR_ELLIPSE, "EMR_ELLIPSE", TEmrEllipse::FixedSize, kBoxFields)),
+    Drawing(Row(EMR_RECTANGLE, "EMR_RECTANGLE", TEmrEllipse::FixedSize, kBoxFields)),
+    Drawing(Row(EMR_ROUNDRECT, "EMR_ROUNDRECT", TEmrRoundRect::FixedSize, kRoundRectFields)),
+    Drawing(Row(EMR_ARC, "EMR_ARC", TEmrArc::FixedSize, kArcFields)),
+    Drawing(Row(EMR_CHORD, "EMR_CHORD", TEmrArc::FixedSize, kArcFields)),
+    Drawing(Row(EMR_PIE, "EMR_PIE", TEmrArc::FixedSize, kArcFields)),
     WithObject(Row(EMR_SELECTPALETTE, "EMR_SELECTPALETTE", TEmrSelectObject::FixedSize, kObjectFields),
            TEmrSelectObject::ihObject, Selects),
     WithObject(Row(EMR_CREATEPALETTE, "EMR_CREATEPALETTE", TEmrCreatePalette::FixedSize), TEmrCreatePalette::ihPal,
@@ -272,9 +278,9 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
     WithObject(Row(EMR_RESIZEPALETTE, "EMR_RESIZEPALETTE", TEmrResizePalette::FixedSize), TEmrResizePalette::ihPal,
            Uses),
     Row(EMR_REALIZEPALETTE, "EMR_REALIZEPALETTE", TEmr::FixedSize),
-    Row(EMR_EXTFLOODFILL, "EMR_EXTFLOODFILL", TEmrExtFloodFill::FixedSize),
-    Row(EMR_LINETO, "EMR_LINETO", TEmrMoveToEx::FixedSize, kPointFields),
-    Row(EMR_ARCTO, "EMR_ARCTO", TEmrArc::FixedSize, kArcFields),
+    Drawing(Row(EMR_EXTFLOODFILL, "EMR_EXTFLOODFILL", TEmrExtFloodFill::FixedSize)),
+    Drawing(Row(EMR_LINETO, "EMR_LINETO", TEmrMoveToEx::FixedSize, kPointFields)),
+    Drawing(Row(EMR_ARCTO, "EMR_ARCTO", TEmrArc::FixedSize, kArcFields)),
     Bounded<TEmrPolyline>(EMR_POLYDRAW, "EMR_POLYDRAW"),
     Row(EMR_SETARCDIRECTION, "EMR_SETARCDIRECTION", TEmrSetMapMode::FixedSize, kModeFields),
     Row(EMR_SETMITERLIMIT, "EMR_SETMITERLIMIT", TEmrSetMiterLimit::FixedSize),
@@ -339,7 +345,7 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
     Row(EMR_DRAWESCAPE, "EMR_DRAWESCAPE", TEmrDrawEscape::FixedSize),
     Row(EMR_EXTESCAPE, "EMR_EXTESCAPE", TEmrDrawEscape::FixedSize),
     Row(EMR_RESERVED_107, "EMR_RESERVED_107", TEmr::FixedSize),
-    Row(EMR_SMALLTEXTOUT, "EMR_SMALLTEXTOUT", TEmrSmallTextOut::FixedSize, kSmallTextOutFields),
+    Drawing(Row(EMR_SMALLTEXTOUT, "EMR_SMALLTEXTOUT", TEmrSmallTextOut::FixedSize, kSmallTextOutFields)),
     Row(EMR_FORCEUFIMAPPING, "EMR_FORCEUFIMAPPING", TEmrForceUfiMapping::FixedSize),
     Row(EMR_NAMEDESCAPE, "EMR_NAMEDESCAPE", TEmrNamedEscape::FixedSize),
     WithObject(Row(EMR_COLORCORRECTPALETTE, "EMR_COLORCORRECTPALETTE", TEmrColorCorrectPalette::FixedSize),

@@ -74,6 +74,9 @@ struct TEmfRecordType {
   std::size_t ObjectAt = kNoField;
   TEmfObjectUse ObjectUse = TEmfObjectUse::None;
   TEmfRegionPlace Region;
+  // The record draws (or adds to a path that is drawn later), as opposed to
+  // setting state: what a recording's bounds are taken from.
+  bool Draws = false;
   // What a listing shows after the name and size, in this order.
   std::span<const TEmfField> Fields;
 };

@@ -59,6 +59,19 @@ RECTL MapExclusive(const TAffine& m, const RECTL& r) {
           ClampLong(std::nearbyint(std::max(x0, x1))), ClampLong(std::nearbyint(std::max(y0, y1)))};
 }
 
+bool EmptyBounds(const RECTL& r) { return r.right < r.left || r.bottom < r.top; }
+
+// Widens Into (empty: none yet) to take in R (empty: nothing).
+void Unite(RECTL& into, const RECTL& r) {
+  if (EmptyBounds(r)) return;
+  if (EmptyBounds(into)) {
+    into = r;
+    return;
+  }
+  into = {std::min(into.left, r.left), std::min(into.top, r.top), std::max(into.right, r.right),
+          std::max(into.bottom, r.bottom)};
+}
+
 bool SameLinearPart(const XFORM& a, const XFORM& b) {
   return a.eM11 == b.eM11 && a.eM12 == b.eM12 && a.eM21 == b.eM21 && a.eM22 == b.eM22;
 }
@@ -124,6 +137,7 @@ public:
     // (or changes state) under the mapping now in force.
     if (kind != TKind::RestoreDC) Flush();
     TrackPath(r.Type());
+    if (row.Draws) draws_ = true;
     switch (kind) {
       case TKind::SaveDC: SaveDC(r); break;
       case TKind::RestoreDC: RestoreDC(r); break;
@@ -140,6 +154,12 @@ public:
   // Nothing of this metafile's state reaches the next one: an open path is
   // dropped, its objects are deleted and every level it left open is
   // closed together with its own.
+  // A record that draws was played.
+  bool Draws() const { return draws_; }
+  // The union of the bounds that the drawing records give, in recording
+  // pixels; empty when none gives any.
+  const RECTL& Drawn() const { return drawn_; }
+
   void End() {
     if (pathOpen_) out_.Record(EMR_ABORTPATH, {});
     for (std::size_t i = 1; i < live_.size(); ++i) {
@@ -300,7 +320,9 @@ private:
       return;
     }
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
-    StoreRect(bytes.data() + boundsAt, MapInclusive(placement_, r.Rect(boundsAt)));
+    const RECTL bounds = MapInclusive(placement_, r.Rect(boundsAt));
+    Unite(drawn_, bounds);
+    StoreRect(bytes.data() + boundsAt, bounds);
     out_.AppendRecord(bytes);
   }
 
@@ -311,7 +333,9 @@ private:
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
     const std::size_t boundsAt = row.BoundsAt;
     if (boundsAt != kNoField && r.Fits(boundsAt, 16)) {
-      StoreRect(bytes.data() + boundsAt, MapInclusive(placement_, r.Rect(boundsAt)));
+      const RECTL bounds = MapInclusive(placement_, r.Rect(boundsAt));
+      Unite(drawn_, bounds);
+      StoreRect(bytes.data() + boundsAt, bounds);
     }
     const std::size_t cbAt = row.Region.SizeAt;
     const std::size_t base = row.Region.DataAt;
@@ -342,6 +366,8 @@ private:
   TAffine placement_;
   std::vector<TSavedLevel> saved_;
   std::vector<std::uint8_t> live_;
+  RECTL drawn_{0, 0, -1, -1};
+  bool draws_ = false;
   bool pending_ = false;  // the mapping changed since the last transform written
   bool pathOpen_ = false;
   bool full_ = false;
@@ -374,16 +400,7 @@ void TEmfRecorder::Play(const TMetafile& source, const RECTL& target) {
   const ENHMETAHEADER header = source.Header();
   const TAffine placement = PlacementTransform(header, target);
   handles_ = std::max(handles_, header.nHandles);
-  const RECTL played = MapInclusive(placement, header.rclBounds);
-  if (played.right >= played.left && played.bottom >= played.top) {
-    if (!hasBounds_) {
-      bounds_ = played;
-      hasBounds_ = true;
-    } else {
-      bounds_ = {std::min(bounds_.left, played.left), std::min(bounds_.top, played.top),
-                 std::max(bounds_.right, played.right), std::max(bounds_.bottom, played.bottom)};
-    }
-  }
+  RECTL played = MapInclusive(placement, header.rclBounds);
   TPlayer player(out_, lastWritten_, header, placement);
   player.Begin();
   source.EnumRecords([&player](const TEmfRecord& r) {
@@ -391,6 +408,13 @@ void TEmfRecorder::Play(const TMetafile& source, const RECTL& target) {
     return true;
   });
   player.End();
+  // Bounds that say nothing is drawn are not believed of a metafile that
+  // draws: Windows takes the bounds of a recording from what is drawn, not
+  // from the header of what was played. The picture then covers its whole
+  // place on the page, or, when it has no usable size, what its records say
+  // they draw.
+  if (EmptyBounds(played) && player.Draws()) played = !EmptyBounds(target) ? target : player.Drawn();
+  Unite(bounds_, played);
 }
 
 std::vector<std::uint8_t> TEmfRecorder::Finish() {

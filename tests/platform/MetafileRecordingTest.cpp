@@ -576,6 +576,38 @@ TEST(MetafileRecordingTest, BoundsOfSeveralMetafilesAreTheirUnion) {
   EXPECT_EQ(RecordPage({&empty}).Header().rclBounds.right, -1);
 }
 
+// Header bounds that say nothing is drawn are not believed of a metafile
+// that draws: it covers its place on the page, or, without a usable frame,
+// what its records say they draw.
+TEST(MetafileRecordingTest, EmptyHeaderBoundsOfAMetafileThatDraws) {
+  TMetafile framed = SimpleDevice().Bounds({0, 0, -1, -1}).Rectangle({10, 10, 20, 20}).Load();
+  framed.SetWidth(1001);
+  framed.SetHeight(1001);
+  ENHMETAHEADER h = RecordPage({&framed}).Header();
+  EXPECT_EQ(h.rclBounds.left, 0);
+  EXPECT_EQ(h.rclBounds.top, 0);
+  EXPECT_EQ(h.rclBounds.right, 1000);
+  EXPECT_EQ(h.rclBounds.bottom, 1000);
+
+  const TMetafile unframed = EmfBuilder()
+                                 .Frame({0, 0, 0, 0})
+                                 .Bounds({0, 0, -1, -1})
+                                 .Polygon16({{30, 40}, {60, 40}, {60, 50}}, {30, 40, 60, 50})
+                                 .Load();
+  ASSERT_EQ(unframed.Width(), 0);
+  h = RecordPage({&unframed}).Header();
+  EXPECT_EQ(h.rclBounds.left, 30);
+  EXPECT_EQ(h.rclBounds.top, 40);
+  EXPECT_EQ(h.rclBounds.right, 60);
+  EXPECT_EQ(h.rclBounds.bottom, 50);
+
+  // Nothing drawn: the bounds stay empty.
+  TMetafile stateOnly = SimpleDevice().Bounds({0, 0, -1, -1}).SetBkMode(TRANSPARENT).MoveTo(5, 5).Load();
+  stateOnly.SetWidth(1001);
+  stateOnly.SetHeight(1001);
+  EXPECT_EQ(RecordPage({&stateOnly}).Header().rclBounds.right, -1);
+}
+
 TEST(MetafileRecordingTest, DrawAtAnOffsetMovesThePlacement) {
   TMetafile source = SimpleDevice().Rectangle({0, 0, 1, 1}).Load();
   source.SetWidth(1001);
