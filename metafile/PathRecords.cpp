@@ -41,7 +41,8 @@ void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
   parser.Page().MarkPathStart();
   parser.SetInPath(true);
   parser.Page().NewPath();
-  parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
+  const TRealPoint start = parser.MapPoint(parser.Path().CurrentPos.X, parser.Path().CurrentPos.Y);
+  parser.Page().MoveTo(start.x, start.y);
 }
 
 // The path stays on the page until a paint or clip record uses it.

@@ -162,6 +162,8 @@ void TEMWParser::ResetState() {
   path_.ArcCounterClockwise = true;
   world_.ScaleX = 1;
   world_.ScaleY = 1;
+  world_.M12 = 0;
+  world_.M21 = 0;
   stateDirty_ = true;
   mapping_.MapMode = MM_TEXT;
   brush_.Hollow = false;
@@ -174,6 +176,16 @@ void TEMWParser::ResetState() {
   HDC screen = GetDC(nullptr);
   text_.Background = GetBkColor(screen);
   ReleaseDC(nullptr, screen);
+}
+
+TRealPoint TEMWParser::MapPoint(long double x, long double y) const {
+  const long double dx = mapping_.LogicalToDeviceX(x);
+  const long double dy = mapping_.LogicalToDeviceY(y);
+  if (world_.AxisAligned()) {
+    return RealPoint(dx * world_.ScaleX * factorX_ + world_.OffsetX, dy * world_.ScaleY * factorY_ + world_.OffsetY);
+  }
+  return RealPoint((dx * world_.ScaleX + dy * world_.M21) * factorX_ + world_.OffsetX,
+                   (dx * world_.M12 + dy * world_.ScaleY) * factorY_ + world_.OffsetY);
 }
 
 long double TEMWParser::MapX(bool mapped, long double x) const {
@@ -373,7 +385,7 @@ void TEMWParser::SelectStockObject(DWORD index) {
           pen_.Style = PS_SOLID;
           page_.NoDash();
         }
-        pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+        pen_.Width = ScaleFactorX() * world_.WidthScale();
         ApplyLineWidth();
       }
       break;
@@ -401,9 +413,9 @@ void TEMWParser::TakePen(const LOGPEN& pen) {
     pen_.Style = pen.lopnStyle;
     ApplyPenDash();
   }
-  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.ScaleX));
+  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.WidthScale()));
   if (pen_.Width != width) {
-    pen_.Width = pen.lopnWidth.x == 0 ? std::fabs(ScaleFactorX() * world_.ScaleX) : width;
+    pen_.Width = pen.lopnWidth.x == 0 ? ScaleFactorX() * world_.WidthScale() : width;
     ApplyLineWidth();
   }
 }
@@ -427,7 +439,7 @@ void TEMWParser::TakeDefaultPenAndBrush() {
   if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) TakePen(*pen);
   // The stock pen's width is 0, one device pixel, which the width rule
   // takes only on a change; the default pen draws, so its width is set here.
-  pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+  pen_.Width = ScaleFactorX() * world_.WidthScale();
   ApplyLineWidth();
   if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(GetStockObject(WHITE_BRUSH))) TakeBrush(*brush);
 }
@@ -511,7 +523,9 @@ void TEMWParser::ClipClosed() {
 
 void TEMWParser::SetInPath(bool value) {
   path_.InPath = value;
-  if (value) page_.MoveTo(MapX(true, path_.CurrentPos.X), MapY(true, path_.CurrentPos.Y));
+  if (!value) return;
+  const TRealPoint start = MapPoint(path_.CurrentPos.X, path_.CurrentPos.Y);
+  page_.MoveTo(start.x, start.y);
 }
 
 }  // namespace kelvo

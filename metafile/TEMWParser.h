@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/GeometryHelpers.h"
 #include "metafile/MirrorState.h"
 #include "metafile/TransformStack.h"
 #include "platform/base/WinTypes.h"
@@ -57,8 +58,13 @@ public:
   long double FactorX() const { return factorX_; }
   long double FactorY() const { return factorY_; }
 
-  // Logical to page device units. Mapped false: the value is already in
-  // reference-device pixels and only the factor applies.
+  // A logical point to page device units, through the whole world
+  // transform: what every figure is drawn with.
+  TRealPoint MapPoint(long double x, long double y) const;
+  // Logical to page device units axis by axis. Mapped false: the value is
+  // already in reference-device pixels and only the factor applies. Mapped
+  // true applies the world transform's scale and offset only, which is the
+  // whole transform only when World().AxisAligned().
   long double MapX(bool mapped, long double x) const;
   long double MapY(bool mapped, long double y) const;
   // The map-mode scale of sizes that are not coordinates.

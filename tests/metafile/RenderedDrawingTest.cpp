@@ -7,6 +7,7 @@
 // corner (the placement stretches the frame by about 1%).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/TPDFDocument.h"
@@ -24,6 +25,25 @@ namespace {
 
 using test::EmfBuilder;
 using test::RenderedPage;
+
+XFORM Xform(float m11, float m12, float m21, float m22, float dx, float dy) {
+  XFORM x;
+  x.eM11 = m11;
+  x.eM12 = m12;
+  x.eM21 = m21;
+  x.eM22 = m22;
+  x.eDx = dx;
+  x.eDy = dy;
+  return x;
+}
+
+// A turn by Degrees (clockwise on the screen, whose y points down) about
+// the point (Cx, Cy).
+XFORM Turn(float degrees, float cx, float cy) {
+  const float a = degrees * 3.14159265f / 180;
+  const float c = std::cos(a), s = std::sin(a);
+  return Xform(c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy);
+}
 
 constexpr int kDpi = 96;
 
@@ -76,6 +96,67 @@ TEST_F(RenderedDrawingTest, AMetafileWithEmptyHeaderBoundsIsDrawn) {
   const RenderedPage page = Render(BlackFills().Bounds({0, 0, -1, -1}).Rectangle({20, 20, 80, 80}));
   EXPECT_GT(page.InkedShare(25, 25, 75, 75), 0.95);
   EXPECT_LT(page.InkedShare(85, 85, 100, 100), 0.01);
+}
+
+// World transforms that turn the axes: every figure keeps the turn.
+TEST_F(RenderedDrawingTest, AQuarterTurnStandsAWideRectangleUp) {
+  // (x, y) goes to (50 - y, 10 + x): the 60 x 20 rectangle becomes 20 x 60.
+  const RenderedPage page =
+      Render(BlackFills().SetWorldTransform(Xform(0, 1, -1, 0, 50, 10)).Rectangle({0, 0, 60, 20}));
+  EXPECT_GT(page.InkedShare(33, 14, 47, 66), 0.95) << "the turned rectangle";
+  EXPECT_LT(page.InkedShare(52, 0, 95, 30), 0.01) << "nothing where it would stand unturned";
+}
+
+TEST_F(RenderedDrawingTest, ShapesTurnedByAnEighthKeepTheirTurn) {
+  struct Case {
+    const char* Name;
+    EmfBuilder Shape;
+  };
+  // A long thin shape along x through (50, 50), turned by 45 degrees onto
+  // the diagonal from top left to bottom right.
+  EmfBuilder thin = BlackFills().SetWorldTransform(Turn(45, 50, 50));
+  const Case cases[] = {
+      {"rectangle", EmfBuilder(thin).Rectangle({5, 42, 95, 58})},
+      {"ellipse", EmfBuilder(thin).Ellipse({5, 42, 95, 58})},
+      {"rounded rectangle", EmfBuilder(thin).RoundRect({5, 42, 95, 58}, 10, 10)},
+      {"pie of the whole ellipse", EmfBuilder(thin).Pie({5, 42, 95, 58}, {95, 50}, {95, 50})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const RenderedPage page = Render(c.Shape);
+    EXPECT_GT(page.InkedShare(46, 46, 54, 54), 0.95) << "the centre";
+    EXPECT_GT(page.InkedShare(66, 66, 72, 72), 0.9) << "down the diagonal";
+    EXPECT_LT(page.InkedShare(66, 28, 72, 34), 0.01) << "off the diagonal";
+    EXPECT_LT(page.InkedShare(28, 66, 34, 72), 0.01) << "off the diagonal";
+  }
+}
+
+// The lower half of the circle (y grows downwards), counter-clockwise from
+// its left end to its right end as the screen shows it, turned by a
+// quarter: the half that lies to the left of the centre.
+TEST_F(RenderedDrawingTest, ArcsRunInLogicalSpaceUnderATurn) {
+  const EmfBuilder turned = EmfBuilder()
+                                .Handles(2)
+                                .CreatePen(1, PS_SOLID, 4, 0)
+                                .SelectObject(1)
+                                .SelectStockObject(BLACK_BRUSH)
+                                .SetWorldTransform(Turn(90, 50, 50));
+  const RenderedPage arc = Render(EmfBuilder(turned).Arc({10, 10, 90, 90}, {10, 50}, {90, 50}));
+  EXPECT_GT(arc.InkedShare(8, 45, 13, 55), 0.3) << "the arc's middle, turned to the left";
+  EXPECT_LT(arc.InkedShare(87, 45, 92, 55), 0.01) << "the other half is not drawn";
+  const RenderedPage chord = Render(EmfBuilder(turned).Chord({10, 10, 90, 90}, {10, 50}, {90, 50}));
+  EXPECT_GT(chord.InkedShare(20, 30, 45, 70), 0.95) << "the chord's half, turned to the left";
+  EXPECT_LT(chord.InkedShare(56, 30, 80, 70), 0.01);
+}
+
+// A pen's width follows the length of a logical unit, whichever way the
+// turn points it.
+TEST_F(RenderedDrawingTest, APenUnderAQuarterTurnKeepsItsWidth) {
+  EmfBuilder b = EmfBuilder().Handles(2).CreatePen(1, PS_SOLID, 8, 0).SelectObject(1);
+  b.SetWorldTransform(Xform(0, 1, -1, 0, 50, 10)).MoveTo(0, 0).LineTo(60, 0);
+  const RenderedPage page = Render(b);
+  EXPECT_GT(page.InkedShare(48, 20, 52, 60), 0.95) << "the line, turned to run down";
+  EXPECT_GT(page.InkedShare(47, 20, 53, 60), 0.9) << "as wide as the pen";
 }
 
 }  // namespace
