@@ -196,7 +196,12 @@ constexpr TEmfRecordType WithObject(TEmfRecordType row, std::size_t at, TEmfObje
 }
 // The row's record carries region data.
 constexpr TEmfRecordType WithRegion(TEmfRecordType row, std::size_t sizeAt, std::size_t dataAt) {
-  row.Region = {sizeAt, dataAt};
+  row.Region = {sizeAt, dataAt, false};
+  return row;
+}
+// The row's record carries a clip region, in device units.
+constexpr TEmfRecordType WithDeviceRegion(TEmfRecordType row, std::size_t sizeAt, std::size_t dataAt) {
+  row.Region = {sizeAt, dataAt, true};
   return row;
 }
 
@@ -302,7 +307,7 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
            TEmrFrameRgn::cbRgnData, TEmrFrameRgn::RgnData),
     WithRegion(Bounded<TEmrInvertRgn>(EMR_INVERTRGN, "EMR_INVERTRGN"), TEmrInvertRgn::cbRgnData, TEmrInvertRgn::RgnData),
     WithRegion(Bounded<TEmrInvertRgn>(EMR_PAINTRGN, "EMR_PAINTRGN"), TEmrInvertRgn::cbRgnData, TEmrInvertRgn::RgnData),
-    WithRegion(Row(EMR_EXTSELECTCLIPRGN, "EMR_EXTSELECTCLIPRGN", TEmrExtSelectClipRgn::FixedSize, kClipRgnFields),
+    WithDeviceRegion(Row(EMR_EXTSELECTCLIPRGN, "EMR_EXTSELECTCLIPRGN", TEmrExtSelectClipRgn::FixedSize, kClipRgnFields),
            TEmrExtSelectClipRgn::cbRgnData, TEmrExtSelectClipRgn::RgnData),
     Bounded<TEmrBitBlt>(EMR_BITBLT, "EMR_BITBLT", kBitBltFields),
     Bounded<TEmrStretchBlt>(EMR_STRETCHBLT, "EMR_STRETCHBLT", kStretchBltFields),

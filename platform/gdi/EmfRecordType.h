@@ -30,6 +30,10 @@ enum class TEmfObjectUse : std::uint8_t {
 struct TEmfRegionPlace {
   std::size_t SizeAt = kNoField;  // cbRgnData
   std::size_t DataAt = kNoField;  // RgnData
+  // The rectangles are in device units (a clip region); otherwise they are
+  // logical units, mapped like the points of a figure (a region painted by
+  // FillRgn, FrameRgn, InvertRgn or PaintRgn).
+  bool InDeviceUnits = false;
 };
 
 // How a listing shows a field.

@@ -326,8 +326,9 @@ private:
     out_.AppendRecord(bytes);
   }
 
-  // The bounds, the region's own bounds rectangle and every rectangle it
-  // counts, as far as its data lies inside the record.
+  // The bounds and, for a region in device units, the region's own bounds
+  // rectangle and every rectangle it counts, as far as its data lies inside
+  // the record.
   void Region(const TEmfRecord& r, const TEmfRecordType& row) {
     using L = TRgnDataLayout;
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
@@ -340,7 +341,9 @@ private:
     const std::size_t cbAt = row.Region.SizeAt;
     const std::size_t base = row.Region.DataAt;
     const std::size_t cb = r.U32(cbAt);
-    if (r.Fits(cbAt, 4) && cb >= kRgnDataHeaderSize && r.Fits(base, cb)) {
+    // A region in logical units is mapped by the transform written for it,
+    // like any figure.
+    if (row.Region.InDeviceUnits && r.Fits(cbAt, 4) && cb >= kRgnDataHeaderSize && r.Fits(base, cb)) {
       const std::size_t count =
           std::min<std::size_t>(r.U32(base + L::nCount), (cb - kRgnDataHeaderSize) / L::RectSize);
       StoreRect(bytes.data() + base + L::rcBound, MapExclusive(placement_, r.Rect(base + L::rcBound)));

@@ -98,6 +98,23 @@ TEST_F(RenderedDrawingTest, AMetafileWithEmptyHeaderBoundsIsDrawn) {
   EXPECT_LT(page.InkedShare(85, 85, 100, 100), 0.01);
 }
 
+// A filled region is in logical units, and its rectangles cover their left
+// and top edges: under a half-size mapping moved by (20, 20), the region
+// (0, 0)-(100, 100) fills (20, 20)-(70, 70), its first row and column
+// included.
+TEST_F(RenderedDrawingTest, AFilledRegionFollowsTheMapping) {
+  const RenderedPage page = Render(EmfBuilder()
+                                       .SetMapMode(MM_ANISOTROPIC)
+                                       .SetWindowExt(100, 100)
+                                       .SetViewportExt(50, 50)
+                                       .SetViewportOrg(20, 20)
+                                       .FillRgn({20, 20, 69, 69}, BLACK_BRUSH | ENHMETA_STOCK_OBJECT,
+                                                {{0, 0, 100, 100}}));
+  EXPECT_GT(page.InkedShare(21, 21, 69, 69), 0.99);
+  EXPECT_GT(page.InkedShare(21, 21, 69, 22), 0.99) << "the first row";
+  EXPECT_LT(page.InkedShare(72, 0, 100, 100), 0.01) << "nothing where device units would put it";
+}
+
 // World transforms that turn the axes: every figure keeps the turn.
 TEST_F(RenderedDrawingTest, AQuarterTurnStandsAWideRectangleUp) {
   // (x, y) goes to (50 - y, 10 + x): the 60 x 20 rectangle becomes 20 x 60.

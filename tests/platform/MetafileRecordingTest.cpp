@@ -550,7 +550,8 @@ TEST(MetafileRecordingTest, DeviceUnitFieldsBecomeRecordingPixels) {
   EXPECT_EQ(clip.Rect(16 + 48).left, 10);
   EXPECT_EQ(clip.Rect(16 + 48).right, 15);
   EXPECT_EQ(clip.Rect(16 + 16).right, 15);  // rcBound
-  EXPECT_EQ(RecordsOf(page, EMR_FILLRGN).at(0).Rect(32 + 32).right, 5);
+  // A painted region is in logical units: the transform maps it.
+  EXPECT_EQ(RecordsOf(page, EMR_FILLRGN).at(0).Rect(32 + 32).right, 10);
   EXPECT_EQ(RecordsOf(page, EMR_FILLRGN).at(0).Rect(8).right, 4);
   // The recording's bounds: the played bounds in recording pixels.
   const ENHMETAHEADER h = page.Header();
