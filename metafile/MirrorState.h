@@ -8,16 +8,12 @@
 // context on a restore.
 #include <cstddef>
 
+#include "metafile/ClipRegion.h"
 #include "platform/base/WinTypes.h"
 #include "platform/fonts/FontTypes.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
-
-// The corners of a mapped rectangle, in page device units.
-struct TRealRect {
-  long double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-};
 
 // The map mode, window and viewport that coordinates are mapped with. The
 // records set them as they give them, in every map mode; only the two
@@ -96,11 +92,9 @@ struct TMirrorText {
   void TakeAlign(UINT align);
 };
 
-// The clip level open on the page.
+// The device context's clipping region.
 struct TMirrorClip {
-  bool Active = false;
-  bool IsRect = false;  // the open level clips to Rect
-  TRealRect Rect;       // the mapped rectangle of the last rectangle clip
+  TClipRegion Region;
 };
 
 // Where figures are drawn from, and in which direction arcs run.

@@ -89,7 +89,10 @@ TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
 }  // namespace
 
 TEMWParser::TEMWParser(TPDFPage& page)
-    : page_(page), scratchMetafile_(std::make_unique<TMetafile>()), shadowContext_(nullptr, &DeleteDC) {
+    : page_(page),
+      scratchMetafile_(std::make_unique<TMetafile>()),
+      pageClip_(page),
+      shadowContext_(nullptr, &DeleteDC) {
   TPDFDocument& document = page.Owner();
   const HDC reference = document.ReferenceDC();
   factorX_ = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSX));
@@ -157,7 +160,8 @@ void TEMWParser::ResetState() {
   text_.VerticalAlign = 0;
   text_.HorizontalAlign = 0;
   text_.UpdateCP = false;
-  clip_.Active = false;
+  clip_.Region = {};
+  savedClips_.clear();
   path_.InPath = false;
   path_.ArcCounterClockwise = true;
   world_.ScaleX = 1;
@@ -264,10 +268,18 @@ void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = di
 void TEMWParser::SaveDC() {
   if (kelvo::SaveDC(shadowDC_) == 0) return;
   if (!dcKeepsTransform_) ownTransform_.Save();
+  savedClips_.push_back(clip_.Region);
 }
 
+// The clip follows the shadow context's rule for which level a restore
+// brings back (counted back when negative, by number from 1 when positive).
 void TEMWParser::RestoreDC(int relative) {
-  kelvo::RestoreDC(shadowDC_, relative);
+  const long long depth = static_cast<long long>(savedClips_.size());
+  const long long level = relative > 0 ? relative : depth + relative + 1;
+  if (kelvo::RestoreDC(shadowDC_, relative) && level >= 1 && level <= depth) {
+    clip_.Region = savedClips_[static_cast<std::size_t>(level - 1)];
+    savedClips_.resize(static_cast<std::size_t>(level - 1));
+  }
   if (dcKeepsTransform_) {
     XFORM world;
     if (GetWorldTransform(shadowDC_, world)) TakeTransform(world);
@@ -286,17 +298,10 @@ void TEMWParser::TakeShadowState() {
   text_.Background = s.BkColor;
   brush_.AlternateFill = s.AlternateFill;
 
-  if (clip_.Active) {
-    ClipClosed();
-    page_.GStateRestore();
-    // The "Q" took back the colours, width and dash written inside the
-    // clip level: write the pen and brush in force again, so that the
-    // state read back below is compared with what the page really has.
-    ApplyPenColor();
-    if (!textMode_) ApplyBrushColor(false);
-    ApplyPenDash();
-    ApplyLineWidth();
-  }
+  // A "Q" that closes a clip level takes back the colours, width and dash
+  // written inside it: the pen and brush in force are written again, so
+  // that the state read back below is compared with what the page has.
+  SyncClip();
 
   if (s.Pen) TakePen(*s.Pen);
   if (s.Brush) TakeBrush(*s.Brush);
@@ -510,15 +515,65 @@ void TEMWParser::SetTextMode(bool value) {
 
 // ---- Clipping and paths
 
-void TEMWParser::ClipOpened(bool isRect, const TRealRect& rect) {
-  clip_.Active = true;
-  clip_.IsRect = isRect;
-  if (isRect) clip_.Rect = rect;
+void TEMWParser::SyncClip() {
+  const auto sync = [this] {
+    pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
+  };
+  if (page_.PathPending()) {
+    page_.BeforePendingPath(sync);
+  } else {
+    sync();
+  }
 }
 
-void TEMWParser::ClipClosed() {
-  clip_.Active = false;
+void TEMWParser::WriteStateAfterClose() {
   stateDirty_ = true;
+  ApplyPenColor();
+  if (textMode_) {
+    ApplyTextColor();
+  } else {
+    ApplyBrushColor(false);
+  }
+  ApplyPenDash();
+  ApplyLineWidth();
+}
+
+void TEMWParser::ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw) {
+  const auto clip = [&] {
+    page_.MarkPathStart();
+    if (draw) draw();
+    auto part = std::make_shared<TClipPart>();
+    part->Path = page_.TakePendingPath();
+    if (part->Path.empty()) {
+      // A part that encloses nothing is a path of no area, not no path.
+      page_.MarkPathStart();
+      page_.Rectangle(0, 0, 0, 0);
+      part->Path = page_.TakePendingPath();
+    }
+    part->EvenOdd = evenOdd;
+    clip_.Region = clip_.Region.Combined(mode, std::move(part));
+    pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
+  };
+  if (page_.PathPending()) {
+    page_.BeforePendingPath(clip);
+  } else {
+    clip();
+  }
+}
+
+bool TEMWParser::ClipWithPendingPath(unsigned mode, bool evenOdd) {
+  if (!page_.PathPending()) return false;
+  auto part = std::make_shared<TClipPart>();
+  part->Path = page_.TakePendingPath();
+  part->EvenOdd = evenOdd;
+  clip_.Region = clip_.Region.Combined(mode, std::move(part));
+  SyncClip();
+  return true;
+}
+
+void TEMWParser::RemoveClip() {
+  clip_.Region = {};
+  SyncClip();
 }
 
 void TEMWParser::SetInPath(bool value) {

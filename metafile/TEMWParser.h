@@ -13,11 +13,13 @@
 // MapY take them through the map mode, window and viewport and the scale
 // and offset of the world transform to reference-device pixels, and on to
 // page device units with FactorX and FactorY.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/GeometryHelpers.h"
 #include "metafile/MirrorState.h"
+#include "metafile/PageClip.h"
 #include "metafile/TransformStack.h"
 #include "platform/base/WinTypes.h"
 #include "platform/fonts/FontTypes.h"
@@ -117,7 +119,7 @@ public:
   void SetArcDirection(int direction);
   void SaveDC();
   // Everything the restored level holds is read back from the shadow
-  // context; a clip level open on the page is closed.
+  // context, and its clipping region is in force again.
   void RestoreDC(int relative);
   // Transforms that are not finite are refused, as GDI refuses them.
   void SetWorldTransform(const XFORM& xform);
@@ -153,12 +155,18 @@ public:
 
   // ---- Clipping and paths
 
-  // The page opened a clip level (IsRect: to Rect, which is kept so that
-  // the level can be opened again).
-  void ClipOpened(bool isRect, const TRealRect& rect = {});
-  // The page closed the clip level: its "Q" took the font and colours
-  // back, so the next text selects them again.
-  void ClipClosed();
+  // A clip level of the translator is open on the page.
+  bool ClipActive() const { return pageClip_.Active(); }
+  // Combines the clipping region with a part drawn by Draw (page
+  // operators building one path, in page device units) by the region Mode.
+  // A path being built meanwhile stays as it is, after what the clip
+  // writes.
+  void ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw);
+  // Combines the clipping region with the path the page has pending, which
+  // the clip takes; false, changing nothing, when no path is pending.
+  bool ClipWithPendingPath(unsigned mode, bool evenOdd);
+  // The whole surface again.
+  void RemoveClip();
   void SetCurrentPos(const TPoint& p) { path_.CurrentPos = p; }
   // Opens or closes the path bracket; opening starts the path at the
   // current position.
@@ -184,6 +192,12 @@ private:
   // After a restore: the state of the restored level, read from the shadow
   // context.
   void TakeShadowState();
+  // Brings the page's clip levels to the clipping region.
+  void SyncClip();
+  // What a "Q" that closed a clip level took back: the pen and brush (or
+  // text) colours, the dash and the line width; the next text selects its
+  // font again.
+  void WriteStateAfterClose();
 
   TPDFPage& page_;
   long double factorX_ = 1;
@@ -199,6 +213,10 @@ private:
   TMirrorBrush brush_;
   TMirrorText text_;
   TMirrorClip clip_;
+  // The clipping region of each saved level, in step with the shadow
+  // context's saves.
+  std::vector<TClipRegion> savedClips_;
+  TPageClip pageClip_;
   TMirrorPath path_;
   COLORREF lastFillColor_ = 0;
   bool textMode_ = false;

@@ -115,6 +115,83 @@ TEST_F(RenderedDrawingTest, AFilledRegionFollowsTheMapping) {
   EXPECT_LT(page.InkedShare(72, 0, 100, 100), 0.01) << "nothing where device units would put it";
 }
 
+// ---- Clipping: each case fills the whole picture black through its clip.
+
+EmfBuilder& FillAll(EmfBuilder& b) { return b.SelectStockObject(NULL_PEN).SelectStockObject(BLACK_BRUSH).Rectangle({0, 0, 101, 101}); }
+
+TEST_F(RenderedDrawingTest, ClipRectanglesIntersect) {
+  EmfBuilder b;
+  b.IntersectClipRect({0, 0, 60, 100}).IntersectClipRect({0, 0, 100, 60});
+  const RenderedPage page = Render(FillAll(b));
+  EXPECT_GT(page.InkedShare(2, 2, 57, 57), 0.99);
+  EXPECT_LT(page.InkedShare(63, 2, 98, 98), 0.01) << "outside the first";
+  EXPECT_LT(page.InkedShare(2, 63, 98, 98), 0.01) << "outside the second";
+}
+
+TEST_F(RenderedDrawingTest, ARestoreBringsBackTheClipOfItsLevel) {
+  struct Case {
+    const char* Name;
+    void (*Inner)(EmfBuilder&);  // what the saved level does to the clip
+  };
+  const Case cases[] = {
+      {"narrowed", [](EmfBuilder& b) { b.IntersectClipRect({0, 0, 100, 30}); }},
+      {"replaced", [](EmfBuilder& b) { b.ExtSelectClipRgn(RGN_COPY, {{50, 0, 100, 100}}); }},
+      {"removed", [](EmfBuilder& b) { b.ExtSelectClipRgn(RGN_COPY, {}, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EmfBuilder b;
+    b.IntersectClipRect({0, 0, 50, 100}).SaveDC();
+    c.Inner(b);
+    b.RestoreDC(-1);
+    const RenderedPage page = Render(FillAll(b));
+    EXPECT_GT(page.InkedShare(2, 2, 47, 98), 0.99) << "the clip from before the save";
+    EXPECT_LT(page.InkedShare(53, 2, 98, 98), 0.01);
+  }
+}
+
+TEST_F(RenderedDrawingTest, AnExcludedRectangleIsLeftOut) {
+  EmfBuilder b;
+  b.ExcludeClipRect({30, 30, 70, 70});
+  const RenderedPage page = Render(FillAll(b));
+  EXPECT_LT(page.InkedShare(32, 32, 68, 68), 0.01);
+  EXPECT_GT(page.InkedShare(2, 2, 98, 28), 0.99);
+  EXPECT_GT(page.InkedShare(72, 2, 98, 98), 0.99);
+}
+
+// One path per part, joined by RGN_OR (as word art clips to its letters)
+// or alternated by RGN_XOR.
+TEST_F(RenderedDrawingTest, UnitedAndAlternatedPathClips) {
+  EmfBuilder united;
+  united.BeginPath().Rectangle({0, 0, 40, 40}).EndPath().SelectClipPath(RGN_COPY);
+  united.BeginPath().Ellipse({50, 50, 100, 100}).EndPath().SelectClipPath(RGN_OR);
+  RenderedPage page = Render(FillAll(united));
+  EXPECT_GT(page.InkedShare(2, 2, 38, 38), 0.99) << "the first part";
+  EXPECT_GT(page.InkedShare(65, 65, 85, 85), 0.99) << "the second part";
+  EXPECT_LT(page.InkedShare(45, 2, 98, 45), 0.01);
+  EXPECT_LT(page.InkedShare(2, 45, 45, 98), 0.01);
+
+  EmfBuilder alternated;
+  alternated.BeginPath().Rectangle({0, 0, 60, 60}).EndPath().SelectClipPath(RGN_COPY);
+  alternated.BeginPath().Rectangle({30, 30, 90, 90}).EndPath().SelectClipPath(RGN_XOR);
+  page = Render(FillAll(alternated));
+  EXPECT_GT(page.InkedShare(2, 2, 27, 27), 0.99);
+  EXPECT_LT(page.InkedShare(33, 33, 57, 57), 0.01) << "where both overlap";
+  EXPECT_GT(page.InkedShare(63, 63, 87, 87), 0.99);
+}
+
+// A region's rectangle covers its first row and column.
+TEST_F(RenderedDrawingTest, AClipRegionKeepsItsFirstRowAndColumn) {
+  EmfBuilder b;
+  b.ExtSelectClipRgn(RGN_COPY, {{20, 20, 60, 60}});
+  const RenderedPage page = Render(FillAll(b));
+  for (int i = 25; i < 55; ++i) {
+    EXPECT_LT(page.Pixel(i, 20).R, 128) << "row 20 at " << i;
+    EXPECT_LT(page.Pixel(20, i).R, 128) << "column 20 at " << i;
+    EXPECT_FALSE(page.Inked(i, 18));
+  }
+}
+
 // World transforms that turn the axes: every figure keeps the turn.
 TEST_F(RenderedDrawingTest, AQuarterTurnStandsAWideRectangleUp) {
   // (x, y) goes to (50 - y, 10 + x): the 60 x 20 rectangle becomes 20 x 60.
