@@ -47,16 +47,18 @@ void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 // No region data is the default clipping, which only RGN_COPY can select.
-// A record whose region data does not fit is ignored whole. The region's
-// rectangles are device pixels taken as they are: each covers its left and
-// top edges and stops at its right and bottom ones, which is exactly the
-// area between its corners.
+// A region of no rectangles counts as none: GDI would clip everything away,
+// but such a region is far more often one that its writer could not express
+// than a wish to hide the rest of the picture. A record whose region data
+// does not fit is ignored whole. The region's rectangles are device pixels
+// taken as they are: each covers its left and top edges and stops at its
+// right and bottom ones, which is exactly the area between its corners.
 void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrExtSelectClipRgn;
   const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
   const unsigned mode = record.U32(L::iMode);
   if (!region || !ValidMode(mode)) return;
-  if (!region->HasRegion()) {
+  if (!region->HasRegion() || region->Count() == 0) {
     if (mode == RGN_COPY) parser.RemoveClip();
     return;
   }

@@ -233,10 +233,13 @@ TEST_F(ClipRecordsTest, ExtSelectClipRgnWithoutData) {
   EXPECT_TRUE(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {}, true)).empty());
 }
 
-// An empty region clips everything away.
+// A region of no rectangles counts as no region.
 TEST_F(ClipRecordsTest, ExtSelectClipRgnOfNoRectangles) {
-  EXPECT_EQ(Translate(EmfBuilder().ExtSelectClipRgn(RGN_COPY, {})), (Lines{"q", "0 842 0 0 re", "W", "n"}));
-  EXPECT_TRUE(parser().ClipActive());
+  EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).ExtSelectClipRgn(RGN_COPY, {})),
+            Concat({{"q"}, kRect, kClip, {"Q"}, kStateAgain}));
+  EXPECT_FALSE(parser().ClipActive());
+  EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).ExtSelectClipRgn(RGN_AND, {})),
+            Concat({{"q"}, kRect, kClip}));
 }
 
 // Header: dwSize 32, iType 1, nCount, nRgnSize, rcBound; then the
