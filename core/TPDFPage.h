@@ -205,7 +205,11 @@ public:
   // what it wrote: a path object admits no state operator, so state changed
   // while a path is built is written before it.
   void BeforePendingPath(const std::function<void()>& write);
-  // Clips to a path of lines taken with TakePendingPath: the lines, "W" (or
+  // The lines of a path that Draw builds with the path operators, taken
+  // out of the content as TakePendingPath takes them; a path pending
+  // before stays pending, its lines where they are.
+  std::vector<std::string> BuildPath(const std::function<void()>& draw);
+  // Clips to a path of lines taken with TakePendingPath or BuildPath: the lines, "W" (or
   // "W*" under the even-odd rule) and "n". Nothing for no lines.
   void ClipToPath(const std::vector<std::string>& path, bool evenOdd);
 

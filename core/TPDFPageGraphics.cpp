@@ -364,6 +364,18 @@ void TPDFPage::MarkPathStart() {
   pathStart_ = content_.Count();
 }
 
+std::vector<std::string> TPDFPage::BuildPath(const std::function<void()>& draw) {
+  const bool pending = pathPending_;
+  const std::size_t start = pathStart_;
+  MarkPathStart();
+  pathPending_ = false;
+  if (draw) draw();
+  std::vector<std::string> path = TakePendingPath();
+  pathPending_ = pending;
+  pathStart_ = start;
+  return path;
+}
+
 std::vector<std::string> TPDFPage::TakePendingPath() {
   if (!pathPending_) return {};
   std::vector<std::string> path = content_.TakeFrom(pathStart_);

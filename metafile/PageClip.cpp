@@ -16,7 +16,7 @@ constexpr std::size_t kMaxNestedLevels = 20;
 // translator write a large clip again after every restore; beyond this the
 // operations are left out, so that the page clips less rather than growing
 // without bound.
-constexpr std::size_t kMaxWrittenClip = std::size_t{1} << 22;
+constexpr std::size_t kMaxWrittenClip = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -67,9 +67,9 @@ void TPageClip::Write(const std::vector<TClipOperation>& operations) {
 // must keep every visible point that is not in the part.
 const std::vector<std::string>& TPageClip::AroundPage() {
   if (aroundPage_.empty()) {
-    page_.MarkPathStart();
-    page_.Rectangle(-1, -1, page_.Width() * page_.Scale() + 1, page_.Height() * page_.Scale() + 1);
-    aroundPage_ = page_.TakePendingPath();
+    aroundPage_ = page_.BuildPath([this] {
+      page_.Rectangle(-1, -1, page_.Width() * page_.Scale() + 1, page_.Height() * page_.Scale() + 1);
+    });
   }
   return aroundPage_;
 }

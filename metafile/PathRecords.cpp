@@ -62,6 +62,7 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 // Every paint record ends the path with "n" as well, so that nothing of it
 // is left for a later clip, whatever the paint operator was.
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   if (!parser.Brush().Hollow) {
     if (parser.Brush().AlternateFill) {
@@ -74,12 +75,14 @@ void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
 }
 
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.PaintClosedPath();
   parser.Page().NewPath();
 }
 
 void HandleStrokePath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.PaintOpenPath();
   parser.Page().NewPath();

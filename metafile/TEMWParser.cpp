@@ -145,6 +145,7 @@ bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
 }
 
 void TEMWParser::DispatchRecord(const TEmfRecord& record) {
+  if (clipOutOfStep_ && !page_.PathPending()) SyncClip();
   const TRecordEntry* entry = FindRecordEntry(record.Type());
   const bool isText = entry != nullptr && entry->IsText;
   if (path_.InPath && isText) return;
@@ -162,6 +163,7 @@ void TEMWParser::ResetState() {
   text_.UpdateCP = false;
   clip_.Region = {};
   savedClips_.clear();
+  clipOutOfStep_ = false;
   path_.InPath = false;
   path_.ArcCounterClockwise = true;
   world_.ScaleX = 1;
@@ -515,15 +517,22 @@ void TEMWParser::SetTextMode(bool value) {
 
 // ---- Clipping and paths
 
+// A path object admits no clip operator: while a path is being built the
+// page's clip waits, and is brought into step before the path is painted
+// or taken (ClipBeforePendingPath), or once no path is pending.
 void TEMWParser::SyncClip() {
-  const auto sync = [this] {
-    pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
-  };
   if (page_.PathPending()) {
-    page_.BeforePendingPath(sync);
-  } else {
-    sync();
+    clipOutOfStep_ = true;
+    return;
   }
+  pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
+  clipOutOfStep_ = false;
+}
+
+void TEMWParser::ClipBeforePendingPath() {
+  if (!clipOutOfStep_) return;
+  page_.BeforePendingPath([this] { pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); }); });
+  clipOutOfStep_ = false;
 }
 
 void TEMWParser::WriteStateAfterClose() {
@@ -539,30 +548,18 @@ void TEMWParser::WriteStateAfterClose() {
 }
 
 void TEMWParser::ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw) {
-  const auto clip = [&] {
-    page_.MarkPathStart();
-    if (draw) draw();
-    auto part = std::make_shared<TClipPart>();
-    part->Path = page_.TakePendingPath();
-    if (part->Path.empty()) {
-      // A part that encloses nothing is a path of no area, not no path.
-      page_.MarkPathStart();
-      page_.Rectangle(0, 0, 0, 0);
-      part->Path = page_.TakePendingPath();
-    }
-    part->EvenOdd = evenOdd;
-    clip_.Region = clip_.Region.Combined(mode, std::move(part));
-    pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
-  };
-  if (page_.PathPending()) {
-    page_.BeforePendingPath(clip);
-  } else {
-    clip();
-  }
+  auto part = std::make_shared<TClipPart>();
+  part->Path = page_.BuildPath(draw);
+  // A part that encloses nothing is a path of no area, not no path.
+  if (part->Path.empty()) part->Path = page_.BuildPath([this] { page_.Rectangle(0, 0, 0, 0); });
+  part->EvenOdd = evenOdd;
+  clip_.Region = clip_.Region.Combined(mode, std::move(part));
+  SyncClip();
 }
 
 bool TEMWParser::ClipWithPendingPath(unsigned mode, bool evenOdd) {
   if (!page_.PathPending()) return false;
+  ClipBeforePendingPath();
   auto part = std::make_shared<TClipPart>();
   part->Path = page_.TakePendingPath();
   part->EvenOdd = evenOdd;

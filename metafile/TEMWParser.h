@@ -159,14 +159,17 @@ public:
   bool ClipActive() const { return pageClip_.Active(); }
   // Combines the clipping region with a part drawn by Draw (page
   // operators building one path, in page device units) by the region Mode.
-  // A path being built meanwhile stays as it is, after what the clip
-  // writes.
+  // A path being built meanwhile stays as it is; the clip goes before it
+  // when it is painted.
   void ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw);
   // Combines the clipping region with the path the page has pending, which
   // the clip takes; false, changing nothing, when no path is pending.
   bool ClipWithPendingPath(unsigned mode, bool evenOdd);
   // The whole surface again.
   void RemoveClip();
+  // The clip set while the pending path was built goes before it: called
+  // before the path is painted.
+  void ClipBeforePendingPath();
   void SetCurrentPos(const TPoint& p) { path_.CurrentPos = p; }
   // Opens or closes the path bracket; opening starts the path at the
   // current position.
@@ -192,7 +195,8 @@ private:
   // After a restore: the state of the restored level, read from the shadow
   // context.
   void TakeShadowState();
-  // Brings the page's clip levels to the clipping region.
+  // Brings the page's clip levels to the clipping region, or marks them
+  // out of step while a path is pending.
   void SyncClip();
   // What a "Q" that closed a clip level took back: the pen and brush (or
   // text) colours, the dash and the line width; the next text selects its
@@ -217,6 +221,7 @@ private:
   // context's saves.
   std::vector<TClipRegion> savedClips_;
   TPageClip pageClip_;
+  bool clipOutOfStep_ = false;  // the page's clip waits for a path to end
   TMirrorPath path_;
   COLORREF lastFillColor_ = 0;
   bool textMode_ = false;

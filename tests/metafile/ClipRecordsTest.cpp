@@ -279,6 +279,20 @@ TEST_F(ClipRecordsTest, ClipRecordsShorterThanTheirFieldsAreIgnored) {
   }
 }
 
+// A large clip written again after every restore that replaced it: what is
+// written again is bounded, not the clip's size times the restores.
+TEST_F(ClipRecordsTest, WritingAClipAgainIsBounded) {
+  std::vector<POINTS> star;
+  for (int i = 0; i < 2000; ++i) star.push_back({static_cast<SHORT>(i % 97), static_cast<SHORT>(i % 89)});
+  EmfBuilder b;
+  b.BeginPath().Polygon16(star).EndPath().SelectClipPath(RGN_COPY);
+  for (int i = 0; i < 2000; ++i) b.SaveDC().ExtSelectClipRgn(RGN_COPY, {{0, 0, 10, 10}}).RestoreDC(-1);
+  const Lines lines = TranslateAll(b);
+  EXPECT_GT(lines.size(), 500000u) << "the clip is written again while the bound allows";
+  EXPECT_LT(lines.size(), 1300000u);
+  EXPECT_EQ(page().SaveDepth(), 2) << "every restore still closes what it must";
+}
+
 // Under a transform that turns the axes a rectangle clips to the turned
 // rectangle.
 TEST_F(ClipRecordsTest, AClipRectangleUnderATurnIsTurned) {
