@@ -128,6 +128,7 @@ void TEMWParser::Execute() {
   GetObjectA(GetCurrentObject(shadowDC_, OBJ_FONT), sizeof text_.Font, &text_.Font);
 
   TakeTransform(XFORM{});
+  ResetTextSpacing();
   ResetState();
   TakeDefaultPenAndBrush();
 
@@ -137,6 +138,14 @@ void TEMWParser::Execute() {
   for (std::size_t i = 1; i < handles_.size(); ++i) DeleteObject(handles_[i]);
   handles_.clear();
   handles_.shrink_to_fit();
+  page_.SetBaseLine(false);
+  ResetTextSpacing();
+}
+
+void TEMWParser::ResetTextSpacing() {
+  page_.SetHorizontalScaling(100);
+  page_.SetCharacterSpacing(0);
+  page_.SetWordSpacing(0);
 }
 
 bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {

@@ -54,6 +54,9 @@ public:
   // Text-mode gating, then the record's handler.
   void DispatchRecord(const TEmfRecord& record);
   void ResetState();
+  // Horizontal scaling 100, no character or word spacing on the page, as
+  // every translation starts and leaves it.
+  void ResetTextSpacing();
 
   TPDFPage& Page() const { return page_; }
   // Page device units per reference-device pixel.
