@@ -534,13 +534,15 @@ void TEMWParser::SyncClip() {
     clipOutOfStep_ = true;
     return;
   }
-  pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
-  clipOutOfStep_ = false;
+  WritePageClip();
 }
 
 void TEMWParser::ClipBeforePendingPath() {
-  if (!clipOutOfStep_) return;
-  page_.BeforePendingPath([this] { pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); }); });
+  if (clipOutOfStep_) page_.BeforePendingPath([this] { WritePageClip(); });
+}
+
+void TEMWParser::WritePageClip() {
+  pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
   clipOutOfStep_ = false;
 }
 

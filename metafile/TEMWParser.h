@@ -9,10 +9,10 @@
 // only through the operations that follow them, which keep the page and the
 // shadow context in step with it.
 //
-// Coordinates: record values are logical units of the recording; MapX and
-// MapY take them through the map mode, window and viewport and the scale
-// and offset of the world transform to reference-device pixels, and on to
-// page device units with FactorX and FactorY.
+// Coordinates: record values are logical units of the recording; MapPoint
+// takes them through the map mode, window and viewport and the world
+// transform to reference-device pixels, and on to page device units with
+// FactorX and FactorY.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -201,6 +201,8 @@ private:
   // Brings the page's clip levels to the clipping region, or marks them
   // out of step while a path is pending.
   void SyncClip();
+  // Brings them there now; no path may be pending.
+  void WritePageClip();
   // What a "Q" that closed a clip level took back: the pen and brush (or
   // text) colours, the dash and the line width; the next text selects its
   // font again.

@@ -105,8 +105,12 @@ TEST_F(ClipRecordsTest, ARefusedRestoreKeepsTheClip) {
 }
 
 TEST_F(ClipRecordsTest, RestoreDCToNoClipClosesEveryLevel) {
-  const Lines lines = Translate(
-      EmfBuilder().SaveDC().IntersectClipRect({0, 0, 80, 40}).SaveDC().IntersectClipRect({40, 40, 80, 80}).RestoreDC(1));
+  const Lines lines = Translate(EmfBuilder()
+                                    .SaveDC()
+                                    .IntersectClipRect({0, 0, 80, 40})
+                                    .SaveDC()
+                                    .IntersectClipRect({40, 40, 80, 80})
+                                    .RestoreDC(1));
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 13),
             Concat({{"q"}, kRect, kClip, {"q"}, kOtherRect, kClip, {"Q", "Q"}, kStateAgain}));
   EXPECT_FALSE(parser().ClipActive());
@@ -121,8 +125,8 @@ TEST_F(ClipRecordsTest, SelectClipPathClipsToThePathUnderTheFillMode) {
   const EmfBuilder bracket = EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).EndPath();
   // ALTERNATE, the default, is the even-odd rule.
   EXPECT_EQ(Translate(EmfBuilder(bracket).SelectClipPath()), Concat({{"q"}, path, kEvenOddClip}));
-  EXPECT_EQ(Translate(EmfBuilder().SetPolyFillMode(WINDING).BeginPath().Rectangle({0, 0, 80, 40}).EndPath().SelectClipPath()),
-            Concat({{"q"}, path, kClip}));
+  const EmfBuilder winding = EmfBuilder().SetPolyFillMode(WINDING).BeginPath().Rectangle({0, 0, 80, 40}).EndPath();
+  EXPECT_EQ(Translate(EmfBuilder(winding).SelectClipPath()), Concat({{"q"}, path, kClip}));
   EXPECT_TRUE(parser().ClipActive());
   EXPECT_FALSE(parser().Path().InPath);
 }

@@ -117,7 +117,9 @@ TEST_F(RenderedDrawingTest, AFilledRegionFollowsTheMapping) {
 
 // ---- Clipping: each case fills the whole picture black through its clip.
 
-EmfBuilder& FillAll(EmfBuilder& b) { return b.SelectStockObject(NULL_PEN).SelectStockObject(BLACK_BRUSH).Rectangle({0, 0, 101, 101}); }
+EmfBuilder& FillAll(EmfBuilder& b) {
+  return b.SelectStockObject(NULL_PEN).SelectStockObject(BLACK_BRUSH).Rectangle({0, 0, 101, 101});
+}
 
 TEST_F(RenderedDrawingTest, ClipRectanglesIntersect) {
   EmfBuilder b;
