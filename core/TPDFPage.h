@@ -300,8 +300,9 @@ public:
   // out of the content as TakePendingPath takes them; a path pending
   // before stays pending, its lines where they are.
   std::vector<std::string> BuildPath(const std::function<void()>& draw);
-  // Clips to a path of lines taken with TakePendingPath or BuildPath: the lines, "W" (or
-  // "W*" under the even-odd rule) and "n". Nothing for no lines.
+  // Clips to a path of lines taken with TakePendingPath or BuildPath: the
+  // lines, "W" (or "W*" under the even-odd rule) and "n". Nothing for no
+  // lines.
   void ClipToPath(const std::vector<std::string>& path, bool evenOdd);
 
   // Graphics state.
