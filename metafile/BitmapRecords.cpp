@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -119,10 +121,35 @@ void ShowOverBounds(TEMWParser& parser, int index, const RECTL& bounds) {
                           parser.MapY(false, static_cast<long double>(bounds.bottom) - top), 0);
 }
 
+// Under a world transform that turns the axes, the bounds only hold the
+// turned picture: it is drawn over its destination (X, Y, CX x CY in
+// logical units) turned with it. False, drawing nothing, when the
+// transform also shears or mirrors the destination, which a picture turned
+// about a corner cannot follow: it then stands upright over the bounds.
+bool ShowTurned(TEMWParser& parser, int index, LONG x, LONG y, LONG cx, LONG cy) {
+  const long double right = static_cast<long double>(x) + cx, bottom = static_cast<long double>(y) + cy;
+  const TRealPoint topLeft = parser.MapPoint(x, y);
+  const TRealPoint topRight = parser.MapPoint(right, y);
+  const TRealPoint bottomLeft = parser.MapPoint(x, bottom);
+  // Along the top edge and down the left edge, with y up as on the page.
+  const long double ux = topRight.x - topLeft.x, uy = topLeft.y - topRight.y;
+  const long double vx = bottomLeft.x - topLeft.x, vy = topLeft.y - bottomLeft.y;
+  const long double width = std::hypot(ux, uy), height = std::hypot(vx, vy);
+  if (width == 0 || height == 0) return false;
+  const bool square = std::fabs(ux * vx + uy * vy) <= 1e-6L * width * height;
+  const bool downIsClockwise = ux * vy - uy * vx < 0;
+  if (!square || !downIsClockwise) return false;
+  const long double angle = std::atan2(uy, ux) * 180 / std::numbers::pi_v<long double>;
+  // ShowImage turns the picture about its bottom-left corner.
+  parser.Page().ShowImage(index, bottomLeft.x, bottomLeft.y - height, width, height, angle);
+  return true;
+}
+
 // Writers that leave the bounds empty still give the destination: the
 // picture then stands at the mapped (X, Y), sized by the destination size
 // CX x CY in logical units.
 void ShowAtBounds(TEMWParser& parser, int index, const RECTL& bounds, LONG x, LONG y, LONG cx, LONG cy) {
+  if (!parser.World().AxisAligned() && ShowTurned(parser, index, x, y, cx, cy)) return;
   if (HasArea(bounds)) {
     ShowOverBounds(parser, index, bounds);
     return;
@@ -219,16 +246,17 @@ void StretchDIBitsMonochrome(TEMWParser& parser, const TEmfRecord& record, const
     TBorrowedBitmap picture(target.Bitmap());
     index = Register(parser, picture.Bitmap(), TImageEncoding::ieG4);
   }
+  const LONG x = record.I32(TEmrStretchDIBits::xDest), y = record.I32(TEmrStretchDIBits::yDest);
+  const LONG cx = record.I32(TEmrStretchDIBits::cxDest), cy = record.I32(TEmrStretchDIBits::cyDest);
+  if (!parser.World().AxisAligned() && ShowTurned(parser, index, x, y, cx, cy)) return;
   const RECTL bounds = record.Rect(TEmrStretchDIBits::rclBounds);
   if (HasArea(bounds)) {
     ShowOverBounds(parser, index, bounds);
     return;
   }
   // Sized by the device factor alone.
-  parser.Page().ShowImage(index, parser.MapX(true, record.I32(TEmrStretchDIBits::xDest)),
-                          parser.MapY(true, record.I32(TEmrStretchDIBits::yDest)),
-                          parser.MapX(false, record.I32(TEmrStretchDIBits::cxDest)),
-                          parser.MapY(false, record.I32(TEmrStretchDIBits::cyDest)), 0);
+  parser.Page().ShowImage(index, parser.MapX(true, x), parser.MapY(true, y), parser.MapX(false, cx),
+                          parser.MapY(false, cy), 0);
 }
 
 }  // namespace
@@ -313,12 +341,12 @@ void HandleSetDIBitsToDevice(TEMWParser& parser, const TEmfRecord& record) {
   }
   // At the top-left corner of the bounds, or of the destination when a
   // writer left the bounds empty.
+  const LONG xDest = record.I32(TEmrSetDIBitsToDevice::xDest), yDest = record.I32(TEmrSetDIBitsToDevice::yDest);
+  if (!parser.World().AxisAligned() && ShowTurned(parser, index, xDest, yDest, cx, cy)) return;
   const RECTL bounds = record.Rect(TEmrSetDIBitsToDevice::rclBounds);
   const bool hasBounds = HasArea(bounds);
-  const long double x = hasBounds ? parser.MapX(false, bounds.left)
-                                  : parser.MapX(true, record.I32(TEmrSetDIBitsToDevice::xDest));
-  const long double y = hasBounds ? parser.MapY(false, bounds.top)
-                                  : parser.MapY(true, record.I32(TEmrSetDIBitsToDevice::yDest));
+  const long double x = hasBounds ? parser.MapX(false, bounds.left) : parser.MapX(true, xDest);
+  const long double y = hasBounds ? parser.MapY(false, bounds.top) : parser.MapY(true, yDest);
   parser.Page().ShowImage(index, x, y, SizeX(parser, cx), SizeY(parser, cy), 0);
 }
 

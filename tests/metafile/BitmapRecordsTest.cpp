@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TPDFImages.h"
@@ -289,6 +290,23 @@ TEST_F(BitmapRecordsTest, PicturesWithEmptyBoundsStandAtTheirDestination) {
   EXPECT_EQ(Translate(b), expected);
 }
 
+TEST_F(BitmapRecordsTest, TurningTransformsTurnThePictureAndMirroringOnesDoNot) {
+  const Bytes dib = Dib24({{kRed, kBlue}});
+  EmfBuilder b;
+  // A quarter turn: the picture's top edge runs down the page from (75,
+  // 7.5) and its bottom-left corner is at (60, 7.5).
+  b.SetWorldTransform(test::Xform(0, 1, -1, 0, 100, 10));
+  b.StretchDIBits({80, 10, 100, 40}, {0, 0, 30, 20}, {0, 0, 2, 1}, SRCCOPY, dib);
+  // Axes exchanged: a mirror, which the picture cannot follow.
+  b.SetWorldTransform(test::Xform(0, 1, 1, 0, 0, 0));
+  b.StretchDIBits({0, 0, 20, 10}, {0, 0, 10, 20}, {0, 0, 2, 1}, SRCCOPY, dib);
+  const Lines lines = Translate(b);
+  Lines expected = {"q", "1 0 0 1 60 834.5 cm", "0 -1 1 0 0 0 cm", "22.5 0 0 15 0 0 cm", "/Im0 Do", "Q"};
+  const Lines upright = ImageLines("Im1", "0", "834.5", "15", "7.5");
+  expected.insert(expected.end(), upright.begin(), upright.end());
+  EXPECT_EQ(lines, expected);
+}
+
 // ---- EMR_ALPHABLEND
 
 TEST_F(BitmapRecordsTest, AlphaBlendBlendsOverWhiteOrDrawsThePictureAsItIs) {
@@ -412,10 +430,14 @@ struct Placed {
   Picture expected;
 };
 
+// Where the centre of DIB pixel (Col, Row) of a placed picture shows.
+using Where = std::function<std::pair<int, int>(int x, int y, int col, int row)>;
+const Where kUpright = [](int x, int y, int col, int row) { return std::pair{x + 10 * col + 5, y + 10 * row + 5}; };
+
 class BitmapRenderTest : public BitmapRecordsTest {
 protected:
   // Translates the metafile, writes the file and compares every pixel.
-  void ExpectRendered(const EmfBuilder& builder, const std::vector<Placed>& placed) {
+  void ExpectRendered(const EmfBuilder& builder, const std::vector<Placed>& placed, const Where& where = kUpright) {
     TranslateAll(builder);
     doc.EndDoc();
     const std::string pdf = dir.File("t.pdf");
@@ -426,7 +448,7 @@ protected:
     for (const Placed& p : placed)
       for (std::size_t row = 0; row < p.expected.size(); ++row)
         for (std::size_t col = 0; col < p.expected[row].size(); ++col) {
-          const int x = p.x + 10 * static_cast<int>(col) + 5, y = p.y + 10 * static_cast<int>(row) + 5;
+          const auto [x, y] = where(p.x, p.y, static_cast<int>(col), static_cast<int>(row));
           const std::uint32_t want = p.expected[row][col];
           const std::uint32_t got = static_cast<std::uint32_t>(render.At(x, y, 0)) << 16 |
                                     static_cast<std::uint32_t>(render.At(x, y, 1)) << 8 | render.At(x, y, 2);
@@ -580,6 +602,35 @@ TEST_F(BitmapRenderTest, EveryRecordShowsItsPixelsInPlace) {
        {std::vector<std::uint32_t>(4, kWhite), distinct[1], distinct[2], std::vector<std::uint32_t>(4, kWhite)}},
   };
   ExpectRendered(b, placed);
+}
+
+// A world transform that turns the axes turns the pictures with it; one
+// that mirrors them leaves the picture upright over its bounds.
+TEST_F(BitmapRenderTest, PicturesTurnWithTheWorldTransform) {
+  const Bytes pattern = Dib24(kPattern);
+  EmfBuilder b;
+  b.Bounds({0, 0, 800, 800});
+  // A quarter turn clockwise on the page about the logical origin, moved
+  // to (X, Y): logical (x, y) shows at (X - y, Y + x).
+  const auto turn = [&](int x, int y, float scale) {
+    b.SetWorldTransform(test::Xform(0, scale, -scale, 0, static_cast<float>(x), static_cast<float>(y)));
+  };
+  turn(100, 10, 1);
+  b.StretchDIBits({80, 10, 100, 40}, {0, 0, 30, 20}, {0, 0, 3, 2}, SRCCOPY, pattern);
+  turn(200, 10, 1);
+  b.BitBlt({180, 10, 200, 40}, {0, 0, 30, 20}, SRCCOPY, {}, Dib24([] {
+             Picture p(20, std::vector<std::uint32_t>(30));
+             for (int y = 0; y < 20; ++y)
+               for (int x = 0; x < 30; ++x) p[y][x] = kPattern[y / 10][x / 10];
+             return p;
+           }()));
+  turn(300, 10, 10);
+  b.SetDIBitsToDevice({280, 10, 300, 40}, {0, 0}, {0, 0, 3, 2}, 0, 2, pattern);
+  ExpectRendered(b,
+                 {{"EMR_STRETCHDIBITS, turned", 100, 10, kPattern},
+                  {"EMR_BITBLT, turned", 200, 10, kPattern},
+                  {"EMR_SETDIBITSTODEVICE, turned", 300, 10, kPattern}},
+                 [](int x, int y, int col, int row) { return std::pair{x - 10 * row - 5, y + 10 * col + 5}; });
 }
 
 }  // namespace
