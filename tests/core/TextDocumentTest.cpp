@@ -22,6 +22,7 @@
 #include "platform/io/TStringList.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/core/TextReaders.h"
+#include "tests/fonts/FontFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
 
@@ -137,6 +138,13 @@ std::vector<TWordBox> WordsOfLine(const std::string& pdf, int top) {
   return words;
 }
 
+void ExpectProgramsLoadInReaders(const std::string& pdf, std::size_t count) {
+  const std::vector<test::TEmbeddedProgram> programs = test::EmbeddedPrograms(test::PdfInspector::FromFile(pdf));
+  EXPECT_EQ(programs.size(), count);
+  for (const test::TEmbeddedProgram& p : programs)
+    EXPECT_TRUE(test::LoadsInReaders(test::TBytes(p.Program.begin(), p.Program.end()))) << p.BaseFont;
+}
+
 class TextDocumentTest : public ::testing::Test {
 protected:
   std::string WriteDocument(std::vector<TTextLine>& lines) {
@@ -190,6 +198,7 @@ TEST_F(TextDocumentTest, StandardAndSingleByteTrueTypeFonts) {
       {"Arial Narrow Bold", "TrueType", "WinAnsi", "yes", "no", "no"},
   };
   EXPECT_EQ(ListFonts(pdf), expected);
+  ExpectProgramsLoadInReaders(pdf, 4);
 
   EXPECT_EQ(ExtractText(pdf), ExpectedText(lines));
 
@@ -238,6 +247,7 @@ TEST_F(TextDocumentTest, UnicodeTrueTypeFonts) {
       {"Helvetica", "Type 1", "WinAnsi", "no", "no", "no"},
   };
   EXPECT_EQ(ListFonts(pdf), expected);
+  ExpectProgramsLoadInReaders(pdf, 8);
 
   EXPECT_EQ(ExtractText(pdf), ExpectedText(lines));
   // Drawn with the embedded glyphs: poppler draws no Identity-H text of a
