@@ -130,8 +130,9 @@ void TPDFPage::CloseCanvas() {
       EndText();
       const std::string oldText = content_.Text();
       content_.Clear();
-      pathStart_ = 0;
+      DiscardPath();
       translation->Execute();
+      EndPathObject();
       EndText();
       std::string text = content_.Text();
       text += '\r';
@@ -155,6 +156,13 @@ void TPDFPage::GStateRestore() {
   EndText();
   AppendLine("Q");
   if (states_.Pop()) fontChanged_ = true;
+  // A path held across the "Q" is painted at the level it returns to.
+  if (HoldsPath() && states_.Depth() < pathDepth_) pathDepth_ = states_.Depth();
+}
+
+void TPDFPage::EndPathObject() {
+  if (clipOpen_) NewPath();
+  DiscardPath();
 }
 
 void TPDFPage::BeginText() {
@@ -180,7 +188,8 @@ void TPDFPage::NumberResources() {
 
 void TPDFPage::SavePage() {
   // Close every open level, then the base level, which the drawing
-  // operators leave open.
+  // operators leave open. A path nothing painted is not written.
+  EndPathObject();
   while (states_.Depth() > 1) GStateRestore();
   EndText();
   AppendLine("Q");

@@ -33,8 +33,13 @@ public:
   TPDFDocument& Owner() const { return owner_; }
 
   // The content stream under construction, one operator line per item.
+  // The path under construction is not part of it until it is painted
+  // (HeldPath).
   const TStringList& Content() const { return content_; }
-  void AppendLine(std::string line) { content_.Add(std::move(line)); }
+  // Appends one operator line. Between a clip ("W") and the painting
+  // operator that ends its path only that operator may follow: any other
+  // line there is a logic error (std::logic_error).
+  void AppendLine(std::string line);
 
   // Sizing, in points; SetWidth and SetHeight take device units.
   void SetSize(TPaperSize code);
@@ -91,6 +96,9 @@ public:
 
 private:
   void NumberResources();
+  // Ends what is left of a path: a clip's path object with "n"; a held
+  // path that nothing painted is dropped.
+  void EndPathObject();
   void ResizeRecording();
   void RecreateCanvas();
   void WriteContentStream();
@@ -120,8 +128,13 @@ private:
   TWrittenStateStack states_;
   // A path has been built and not painted: a clip then writes "W".
   bool pathPending_ = false;
-  // The content line at which the pending path began (MarkPathStart).
-  std::size_t pathStart_ = 0;
+  // The path under construction, written with its painting operator.
+  std::vector<std::string> path_;
+  // The "q" depth at which the held path began.
+  int pathDepth_ = 0;
+  // The held path and a "W" have been written: only a painting operator
+  // may follow.
+  bool clipOpen_ = false;
 
 public:
   // ---- Graphics operators
@@ -191,17 +204,31 @@ public:
   void FillAndStroke();
   void EoFillAndStroke();
   void Stroke();
-  // Writes "W" when a path is pending.
+  // Writes the held path and "W" when a path is pending; the painting
+  // operator that follows ends the path object.
   void Clip();
   bool PathPending() const { return pathPending_; }
-  // The path under construction begins here (after an open text object is
-  // ended): ClipToPendingPath moves the lines from this point on.
-  void MarkPathStart();
-  // Clips to the pending path inside a new graphics-state level. A path
-  // object admits no state operator, so the path's lines since the last
-  // MarkPathStart are taken out first (when a path is pending); BeforeLevel
-  // runs then (it may close an earlier level and write state); "q" opens
-  // the level, the path is written again, "W" clips to it and "n" ends it.
+
+  // The path under construction is held by the page and written with the
+  // operator that paints or ends it: a path object admits no state
+  // operator, so whatever state is written meanwhile (colours, widths,
+  // dashes, levels) stands before the path, and the path is painted with
+  // the state in force at its painting operator. Its lines, in points:
+  const std::vector<std::string>& HeldPath() const { return path_; }
+  bool HoldsPath() const { return !path_.empty(); }
+  // Drops the held path unwritten: nothing paints it.
+  void DiscardPath();
+  // Runs Draw with the held path set aside, so that what Draw paints
+  // (paths of its own included) goes before it; the held path is held
+  // again afterwards, and a path that Draw leaves unpainted is dropped.
+  void DrawBesidePath(const std::function<void()>& draw);
+  // Closes every figure of the held path that is not closed: "h" after
+  // each subpath that has segments and does not end with one.
+  void CloseFigures();
+  // Clips to the held path inside a new graphics-state level: BeforeLevel
+  // runs first (it may close an earlier level and write state), then "q"
+  // opens the level, the path is written, "W" clips to it (when a path is
+  // pending) and "n" ends it.
   void ClipToPendingPath(const std::function<void()>& beforeLevel);
 
   // Graphics state.
@@ -216,7 +243,9 @@ private:
   // The one place where operator lines are formatted: the operands through
   // FormatNum, one blank between them, then the operator.
   void AppendOperator(std::initializer_list<long double> operands, std::string_view op);
-  // Ends the current path with a paint operator.
+  // Adds one construction operator to the held path.
+  void AppendPathOperator(std::initializer_list<long double> operands, std::string_view op);
+  // Writes the held path and ends it with a painting operator.
   void Paint(std::string_view op);
   // The pieces of an arc of the ellipse (Cx, Cy, Rx, Ry) from parameter
   // Start over Sweep; returns its exact first point.

@@ -1,7 +1,10 @@
 #include "core/TPDFPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <utility>
 
 #include "core/GeometryHelpers.h"
 #include "core/PdfSyntax.h"
@@ -75,41 +78,64 @@ long double TPDFPage::ToDeviceY(long double y) {
 
 // ---- Line formatting
 
-void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
+namespace {
+
+std::string OperatorLine(std::initializer_list<long double> operands, std::string_view op) {
   std::string line;
   for (long double value : operands) {
     line += FormatNum(value);
     line += ' ';
   }
   line += op;
-  AppendLine(std::move(line));
+  return line;
+}
+
+// The operator of a content line: its last word.
+std::string_view OperatorOf(std::string_view line) {
+  const std::size_t blank = line.rfind(' ');
+  return blank == std::string_view::npos ? line : line.substr(blank + 1);
+}
+
+}  // namespace
+
+void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
+  AppendLine(OperatorLine(operands, op));
+}
+
+void TPDFPage::AppendLine(std::string line) {
+  if (clipOpen_) throw std::logic_error("\"" + line + "\" inside a path object, after its clip");
+  content_.Add(std::move(line));
+}
+
+void TPDFPage::AppendPathOperator(std::initializer_list<long double> operands, std::string_view op) {
+  EndText();
+  if (clipOpen_) throw std::logic_error("path construction after the clip of a path object");
+  if (path_.empty()) pathDepth_ = states_.Depth();
+  path_.push_back(OperatorLine(operands, op));
 }
 
 // ---- Operators in points
 
-void TPDFPage::RawMoveTo(long double x, long double y) {
-  EndText();
-  AppendOperator({x, y}, "m");
-}
+void TPDFPage::RawMoveTo(long double x, long double y) { AppendPathOperator({x, y}, "m"); }
 
-void TPDFPage::RawLineTo(long double x, long double y) {
-  EndText();
-  AppendOperator({x, y}, "l");
-}
+void TPDFPage::RawLineTo(long double x, long double y) { AppendPathOperator({x, y}, "l"); }
 
 void TPDFPage::RawCurveTo(long double x1, long double y1, long double x2, long double y2, long double x3,
                           long double y3) {
-  EndText();
-  AppendOperator({x1, y1, x2, y2, x3, y3}, "c");
+  AppendPathOperator({x1, y1, x2, y2, x3, y3}, "c");
 }
 
 void TPDFPage::RawRectangle(long double x, long double y, long double w, long double h) {
-  EndText();
-  AppendOperator({x, y, w, h}, "re");
+  AppendPathOperator({x, y, w, h}, "re");
 }
 
+// The held path is written after this line but was built in the space
+// before it: a transformation at the path's own level would move it.
+// Inside a level opened since (a picture's, say) it is undone by its "Q".
 void TPDFPage::Concat(long double a, long double b, long double c, long double d, long double e, long double f) {
   EndText();
+  if (HoldsPath() && states_.Depth() <= pathDepth_)
+    throw std::logic_error("\"cm\" at the level of a path under construction");
   AppendOperator({a, b, c, d, e, f}, "cm");
 }
 
@@ -330,21 +356,17 @@ void TPDFPage::ShowImage(int index, long double x, long double y, long double w,
 
 // ---- Path ends, painting and clipping
 
-void TPDFPage::ClosePath() {
-  EndText();
-  AppendLine("h");
-}
+void TPDFPage::ClosePath() { AppendPathOperator({}, "h"); }
 
-void TPDFPage::NewPath() {
-  EndText();
-  pathPending_ = false;
-  AppendLine("n");
-}
+void TPDFPage::NewPath() { Paint("n"); }
 
 void TPDFPage::Paint(std::string_view op) {
   EndText();
+  for (std::string& line : path_) content_.Add(std::move(line));
+  path_.clear();
+  content_.Add(std::string(op));
+  clipOpen_ = false;
   pathPending_ = false;
-  AppendLine(std::string(op));
 }
 
 void TPDFPage::Fill() { Paint("f"); }
@@ -355,22 +377,66 @@ void TPDFPage::Stroke() { Paint("S"); }
 
 void TPDFPage::Clip() {
   EndText();
-  if (pathPending_) AppendLine("W");
+  if (!pathPending_ || clipOpen_) return;
+  for (std::string& line : path_) content_.Add(std::move(line));
+  path_.clear();
+  content_.Add("W");
+  clipOpen_ = true;
 }
 
-void TPDFPage::MarkPathStart() {
-  EndText();
-  pathStart_ = content_.Count();
+void TPDFPage::DiscardPath() {
+  path_.clear();
+  pathPending_ = false;
+}
+
+void TPDFPage::DrawBesidePath(const std::function<void()>& draw) {
+  if (!HoldsPath()) {
+    draw();
+    return;
+  }
+  // Held again however Draw ends, an exception included.
+  struct Aside {
+    TPDFPage& page;
+    std::vector<std::string> path;
+    bool pending;
+    int depth;
+    // A level closed meanwhile takes the path to the level it returns to.
+    ~Aside() {
+      page.path_ = std::move(path);
+      page.pathPending_ = pending;
+      page.pathDepth_ = std::min(depth, page.states_.Depth());
+    }
+  } aside{*this, std::move(path_), pathPending_, pathDepth_};
+  path_.clear();
+  pathPending_ = false;
+  draw();
+}
+
+void TPDFPage::CloseFigures() {
+  std::vector<std::string> closed;
+  closed.reserve(path_.size() + 1);
+  // A subpath is open from its first segment to its "h"; a rectangle is a
+  // closed subpath of its own.
+  bool open = false;
+  for (std::string& line : path_) {
+    const std::string_view op = OperatorOf(line);
+    if ((op == "m" || op == "re") && open) closed.emplace_back("h");
+    if (op == "l" || op == "c") {
+      open = true;
+    } else if (op == "m" || op == "re" || op == "h") {
+      open = false;
+    }
+    closed.push_back(std::move(line));
+  }
+  if (open) closed.emplace_back("h");
+  path_ = std::move(closed);
 }
 
 void TPDFPage::ClipToPendingPath(const std::function<void()>& beforeLevel) {
-  const bool pending = pathPending_;
-  std::vector<std::string> path;
-  if (pending) path = content_.TakeFrom(pathStart_);
-  if (beforeLevel) beforeLevel();
-  GStateSave();
-  for (std::string& line : path) AppendLine(std::move(line));
-  pathPending_ = pending;
+  DrawBesidePath([&] {
+    if (beforeLevel) beforeLevel();
+    GStateSave();
+  });
   Clip();
   NewPath();
 }

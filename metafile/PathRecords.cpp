@@ -37,8 +37,6 @@ void TEMWParser::PaintClosedPath() {
 // The path starts at the current position, as a GDI path's first figure
 // does when its first record continues from there.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
-  parser.Page().EndText();
-  parser.Page().MarkPathStart();
   parser.SetInPath(true);
   parser.Page().NewPath();
   parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));

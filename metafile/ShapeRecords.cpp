@@ -184,11 +184,9 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
 // as a line through that point is: a stroke across it, as wide as the pixel
 // is high, in the pixel's colour, whatever the pen (a pixel is not drawn
 // with it). The pen's colour and width are written back
-// afterwards. The page cannot paint while a path bracket is building its
-// path, so a pixel inside a bracket is left out rather than painting (and
-// ending) that path.
+// afterwards. A pixel is no figure: inside a path bracket it is painted
+// beside the path.
 void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
-  if (parser.Path().InPath) return;
   TPDFPage& page = parser.Page();
   const POINTL pixel = record.Point(TEmrSetPixelV::ptlPixel);
   const COLORREF color = record.U32(TEmrSetPixelV::crColor);

@@ -148,7 +148,16 @@ void TEMWParser::DispatchRecord(const TEmfRecord& record) {
   if (textMode_ && (entry == nullptr || !entry->KeepsTextMode)) SetTextMode(false);
   if (isText) SetTextMode(true);
   if (entry == nullptr || entry->Handler == nullptr || record.Size() < entry->MinSize()) return;
-  entry->Handler(*this, record);
+  // A path stays in the device context until a path record paints or drops
+  // it: whatever the records in between draw goes beside it, and their own
+  // paths leave it as it is.
+  const bool buildsPath =
+      entry->PathRole == TPathRole::Path || (entry->PathRole == TPathRole::Figure && path_.InPath);
+  if (buildsPath || !page_.HoldsPath()) {
+    entry->Handler(*this, record);
+  } else {
+    page_.DrawBesidePath([this, entry, &record] { entry->Handler(*this, record); });
+  }
 }
 
 void TEMWParser::ResetState() {

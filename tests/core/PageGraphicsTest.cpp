@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "core/TPDFPage.h"
 #include "core/TWrittenState.h"
 #include "tests/core/DocumentFixture.h"
+#include "tests/support/OperatorOrder.h"
 #include "tests/support/PdfChecks.h"
+#include "tests/support/PdfInspector.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
@@ -66,6 +69,14 @@ protected:
     return text;
   }
 
+  // The path the page holds, each line followed by "\n"; it is dropped.
+  static std::string TakeHeldPath(TPDFPage& p) {
+    std::string text;
+    for (const std::string& line : p.HeldPath()) text += line + "\n";
+    p.DiscardPath();
+    return text;
+  }
+
   test::TempDir dir;
   TPDFDocument doc;
 };
@@ -78,13 +89,16 @@ struct LinesCase {
 };
 
 // Runs each case on the same page (height 842, one device unit per point)
-// and compares the lines it appends.
+// and compares the lines it appends, followed by the path it leaves held
+// (which is then dropped, so that every case starts without one).
 void ExpectLines(TPDFPage& p, const std::vector<LinesCase>& cases) {
   for (const auto& c : cases) {
     const std::size_t mark = p.Content().Count();
     c.draw(p);
     std::string text;
     for (std::size_t i = mark; i < p.Content().Count(); ++i) text += p.Content()[i] + "\n";
+    for (const std::string& line : p.HeldPath()) text += line + "\n";
+    p.DiscardPath();
     EXPECT_EQ(text, c.lines) << c.name;
   }
 }
@@ -266,6 +280,7 @@ TEST_F(PageGraphicsTest, OpenTextObjectIsEndedByAllButTheColours) {
     const bool wroteET = p.Content().Count() > mark && p.Content()[mark] == "ET";
     EXPECT_EQ(wroteET, c.endsText) << c.name << ":\n" << LinesSince(p, mark);
     EXPECT_EQ(p.InText(), !c.endsText) << c.name;
+    p.DiscardPath();
   }
   p.EndText();
   p.BeginText();
@@ -382,7 +397,6 @@ TEST_F(PageGraphicsTest, ColoursAndWidthFollowTheRestoredLevel) {
 TEST_F(PageGraphicsTest, ClipToPendingPathOpensItsLevelBeforeThePath) {
   TPDFPage& p = Begin();
   p.GStateSave();
-  p.MarkPathStart();
   const std::size_t mark = p.Content().Count();
   p.NewPath();
   p.MoveTo(0, 0);
@@ -392,25 +406,122 @@ TEST_F(PageGraphicsTest, ClipToPendingPathOpensItsLevelBeforeThePath) {
     p.GStateRestore();
     p.SetRGBFillColor(1, 1, 1);
   });
-  EXPECT_EQ(LinesSince(p, mark - 1), "q\nQ\n1 1 1 rg\nq\nn\n0 842 m\n10 842 l\n10 832 l\nW\nn\n");
+  EXPECT_EQ(LinesSince(p, mark - 1), "q\nn\nQ\n1 1 1 rg\nq\n0 842 m\n10 842 l\n10 832 l\nW\nn\n");
   EXPECT_EQ(p.SaveDepth(), 2);
   EXPECT_FALSE(p.PathPending()) << "the clip's \"n\" ends the path";
+  EXPECT_FALSE(p.HoldsPath());
 
-  // No path pending: what was written stays where it is, and no "W".
+  // No path pending: the moves are ended in the new level, and no "W".
   const std::size_t second = p.Content().Count();
-  p.MarkPathStart();
   p.MoveTo(5, 5);
   p.ClipToPendingPath([&p] { p.GStateRestore(); });
-  EXPECT_EQ(LinesSince(p, second), "5 837 m\nQ\nq\nn\n");
+  EXPECT_EQ(LinesSince(p, second), "Q\nq\n5 837 m\nn\n");
 
   // Without a level to close.
   const std::size_t third = p.Content().Count();
   p.BeginText();
-  p.MarkPathStart();
   p.Rectangle(0, 0, 5, 5);
   p.ClipToPendingPath({});
   EXPECT_EQ(LinesSince(p, third), "BT\nET\nq\n0 842 5 -5 re\nW\nn\n");
   EXPECT_EQ(p.SaveDepth(), 3);
+}
+
+TEST_F(PageGraphicsTest, StateWrittenWhileAPathIsBuiltStandsBeforeIt) {
+  TPDFPage& p = Begin();
+  AddImage();
+  const std::size_t mark = p.Content().Count();
+  p.MoveTo(0, 0);
+  p.LineTo(10, 0);
+  p.SetLineWidth(2);
+  p.SetRGBStrokeColor(1, 0, 0);
+  p.SetDash("[4 4] 0");
+  p.GStateSave();
+  p.GStateRestore();
+  // A picture's own transformation stays inside its level.
+  p.ShowImage(0, 0, 0, 4, 4, 0);
+  EXPECT_EQ(LinesSince(p, mark), "2 w\n1 0 0 RG\n[4 4] 0 d\nq\nQ\nq\n1 0 0 1 0 838 cm\n4 0 0 4 0 0 cm\n/Im0 Do\nQ\n");
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 842 m", "10 842 l"}));
+  p.LineTo(10, 10);
+  p.Stroke();
+  EXPECT_EQ(LinesSince(p, mark + 10), "0 842 m\n10 842 l\n10 832 l\nS\n");
+  EXPECT_TRUE(test::OperatorOrderIsValid(p.Content().Text(), test::ContentExtent::Fragment));
+}
+
+TEST_F(PageGraphicsTest, OperatorsThatWouldChangeAPathObjectAreLogicErrors) {
+  TPDFPage& p = Begin();
+  const std::vector<std::pair<const char*, Draw>> afterClip = {
+      {"a width", [](TPDFPage& q) { q.SetLineWidth(1); }},
+      {"a colour", [](TPDFPage& q) { q.SetRGBFillColor(1, 0, 0); }},
+      {"a level", [](TPDFPage& q) { q.GStateSave(); }},
+      {"a text object", [](TPDFPage& q) { q.BeginText(); }},
+      {"more of the path", [](TPDFPage& q) { q.LineTo(3, 3); }},
+  };
+  for (const auto& [name, draw] : afterClip) {
+    p.MoveTo(0, 0);
+    p.LineTo(5, 5);
+    p.Clip();
+    EXPECT_THROW(draw(p), std::logic_error) << name;
+    const std::size_t mark = p.Content().Count();
+    p.NewPath();
+    EXPECT_EQ(LinesSince(p, mark), "n\n") << "the painting operator still ends the path object after " << name;
+  }
+  p.MoveTo(0, 0);
+  EXPECT_THROW(p.Concat(2, 0, 0, 2, 0, 0), std::logic_error) << "it would move the path built before it";
+  p.GStateSave();
+  EXPECT_NO_THROW(p.Concat(2, 0, 0, 2, 0, 0)) << "inside a level of its own";
+  p.GStateRestore();
+  EXPECT_TRUE(test::OperatorOrderIsValid(p.Content().Text(), test::ContentExtent::Fragment));
+}
+
+TEST_F(PageGraphicsTest, DrawingBesideAHeldPathLeavesItHeld) {
+  TPDFPage& p = Begin();
+  p.MoveTo(0, 0);
+  p.LineTo(10, 0);
+  const std::size_t mark = p.Content().Count();
+  p.DrawBesidePath([&p] {
+    p.Rectangle(1, 1, 2, 2);
+    p.Fill();
+    p.MoveTo(3, 3);  // left unpainted: dropped
+  });
+  EXPECT_EQ(LinesSince(p, mark), "1 841 1 -1 re\nf\n");
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 842 m", "10 842 l"}));
+  EXPECT_TRUE(p.PathPending()) << "the held path's segments still clip";
+
+  EXPECT_THROW(p.DrawBesidePath([] { throw std::runtime_error("drawing failed"); }), std::runtime_error);
+  EXPECT_EQ(p.HeldPath().size(), 2u) << "held again after an exception";
+}
+
+TEST_F(PageGraphicsTest, CloseFiguresClosesEveryOpenSubpath) {
+  TPDFPage& p = Begin();
+  p.RawMoveTo(0, 0);
+  p.RawLineTo(1, 0);
+  p.RawMoveTo(5, 5);  // a move alone is no figure
+  p.RawMoveTo(2, 2);
+  p.RawCurveTo(3, 3, 4, 4, 5, 2);
+  p.ClosePath();
+  p.RawRectangle(0, 0, 1, 1);
+  p.RawMoveTo(7, 7);
+  p.RawLineTo(8, 8);
+  p.CloseFigures();
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 0 m", "1 0 l", "h", "5 5 m", "2 2 m", "3 3 4 4 5 2 c", "h",
+                                                    "0 0 1 1 re", "7 7 m", "8 8 l", "h"}));
+}
+
+TEST_F(PageGraphicsTest, APathNothingPaintsIsNotWritten) {
+  TPDFPage& p = Begin();
+  p.SetRGBFillColor(1, 0, 0);
+  p.Rectangle(0, 0, 10, 10);
+  p.Fill();
+  p.MoveTo(20, 20);
+  p.LineTo(30, 30);
+  doc.EndDoc();
+  const test::PdfInspector pdf = test::PdfInspector::FromFile(dir.File("g.pdf"));
+  std::string content;
+  for (const test::PdfObject& object : pdf.Objects())
+    if (object.HasStream) content = object.Stream;  // the page's only stream
+  ASSERT_NE(content.find(" re\r\nf\r\n"), std::string::npos) << content;
+  EXPECT_EQ(content.find("30 812 l"), std::string::npos);
+  EXPECT_TRUE(test::OperatorOrderIsValid(content));
 }
 
 TEST_F(PageGraphicsTest, ClipWritesWOnlyWhileAPathIsBuilt) {
@@ -527,15 +638,13 @@ TEST_F(PageGraphicsTest, Arcs) {
        0.25L, 50},
   };
   for (const auto& c : cases) {
-    const std::size_t mark = p.Content().Count();
     const TRealPoint r = c.draw(p);
-    EXPECT_EQ(LinesSince(p, mark), c.lines) << c.name;
+    EXPECT_EQ(TakeHeldPath(p), c.lines) << c.name;
     EXPECT_NEAR(static_cast<double>(r.x), static_cast<double>(c.x), 1e-4) << c.name;
     EXPECT_NEAR(static_cast<double>(r.y), static_cast<double>(c.y), 1e-4) << c.name;
   }
-  const std::size_t mark = p.Content().Count();
   p.Pie(0, 0, 100, 100, 100, 50, 50, 0);
-  EXPECT_EQ(LinesSince(p, mark),
+  EXPECT_EQ(TakeHeldPath(p),
             "49.9999 841.4999 m\n"
             "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n"
             "50 792 l\n"

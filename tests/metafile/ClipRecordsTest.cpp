@@ -100,7 +100,7 @@ TEST_F(ClipRecordsTest, SelectClipPathClipsToThePathWritten) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).EndPath().SelectClipPath());
   // The level opens before the path: nothing but path construction may
   // stand between the path and "W".
-  EXPECT_EQ(lines, Concat({{"q"}, kBegin, {"0 842 60 -30 re", "W", "n"}}));
+  EXPECT_EQ(lines, (Lines{"0 842 m", "n", "q", "0 842 m", "0 842 60 -30 re", "W", "n"}));
   EXPECT_TRUE(parser().Clip().Active);
   EXPECT_FALSE(parser().Clip().IsRect);
   EXPECT_FALSE(parser().Path().InPath);
@@ -108,8 +108,8 @@ TEST_F(ClipRecordsTest, SelectClipPathClipsToThePathWritten) {
 
 TEST_F(ClipRecordsTest, APathOfEllipsesClipsToo) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Ellipse({0, 0, 80, 80}).EndPath().SelectClipPath());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines.front(), "q");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4), (Lines{"0 842 m", "n", "q", "0 842 m"}));
   EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"W", "n"}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(ClipRecordsTest, SelectClipPathReplacesAnOpenClip) {
                                     .LineTo(80, 0)
                                     .EndPath()
                                     .SelectClipPath(RGN_AND));
-  EXPECT_EQ(lines, Concat({kRectClip, {"Q", "0.75 w", "0 0 0 RG", "1 1 1 rg", "q"}, kBegin,
+  EXPECT_EQ(lines, Concat({kRectClip, {"0 842 m", "n", "Q", "0.75 w", "0 0 0 RG", "1 1 1 rg", "q", "0 842 m"},
                            {"30 812 l", "60 842 l", "W", "n"}}));
   EXPECT_EQ(page().SaveDepth(), 2);
 }

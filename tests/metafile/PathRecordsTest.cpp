@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "metafile/TEMWParser.h"
@@ -24,6 +25,7 @@ namespace {
 using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
+using test::kNoBounds;
 using test::RecordBytes;
 
 class PathRecordsTest : public test::TranslatorFixture {};
@@ -110,6 +112,53 @@ TEST_F(PathRecordsTest, ABracketNeverClosedIsNeverPainted) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).Polygon16({{0, 0}, {40, 40}}));
   EXPECT_EQ(lines, Concat({kBegin, {"0 842 60 -30 re", "0 842 m", "30 812 l", "h"}}));
   EXPECT_TRUE(parser().Path().InPath);
+}
+
+// The state that paints a path is the one in force at its painting record:
+// what is selected or clipped between the bracket and the paint is written
+// before the path, and what other records draw meanwhile goes beside it.
+TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
+  struct TCase {
+    const char* Name;
+    std::function<void(EmfBuilder&)> Between;
+    DWORD Paint;
+    Lines Expected;  // after the bracket's "0 842 m", "n"
+  };
+  const Lines kPath = {"0 842 m", "0 842 60 -30 re"};
+  const TCase cases[] = {
+      {"a brush", [](EmfBuilder& b) { b.CreateBrush(1, BS_SOLID, RGB(255, 0, 0)).SelectObject(1); }, EMR_FILLPATH,
+       Concat({{"1 0 0 rg"}, kPath, {"f*", "n"}})},
+      {"a dashed pen", [](EmfBuilder& b) { b.CreatePen(1, PS_DASH, 2, RGB(0, 0, 255)).SelectObject(1); },
+       EMR_STROKEPATH, Concat({{"0 0 1 RG", "[4 4] 0 d", "1.5 w"}, kPath, {"S", "n"}})},
+      {"a clip", [](EmfBuilder& b) { b.IntersectClipRect({0, 0, 40, 40}); }, EMR_STROKEANDFILLPATH,
+       Concat({{"q", "n", "0 842 30 -30 re", "W", "n"}, kPath, {"B*", "n"}})},
+      {"a line of its own", [](EmfBuilder& b) { b.LineTo(40, 40); }, EMR_FILLPATH,
+       Concat({{"0 842 m", "30 812 l", "S"}, kPath, {"f*", "n"}})},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EmfBuilder builder;
+    builder.Handles(2).BeginPath().Rectangle({0, 0, 80, 40}).EndPath();
+    c.Between(builder);
+    builder.Record(c.Paint, kNoBounds);
+    EXPECT_EQ(Translate(builder), Concat({{"0 842 m", "n"}, c.Expected}));
+  }
+}
+
+TEST_F(PathRecordsTest, APathIsFilledWithTheBrushSelectedAfterItsBracket) {
+  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .SelectStockObject(NULL_PEN)
+                                                            .BeginPath()
+                                                            .Rectangle({10, 10, 50, 50})
+                                                            .EndPath()
+                                                            .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                                            .SelectObject(1)
+                                                            .IntersectClipRect({0, 0, 30, 100})
+                                                            .FillPath());
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(20, 30, test::kRedPixel));
+  EXPECT_TRUE(raster->Is(40, 30, test::kWhitePixel)) << "outside the clip set before the paint";
 }
 
 // ---- Current position and lines

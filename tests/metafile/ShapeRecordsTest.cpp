@@ -255,10 +255,12 @@ TEST_F(ShapeRecordsTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
   }
 }
 
-// Painting the pixel would end the path that the bracket is building.
-TEST_F(ShapeRecordsTest, PixelInsideABracketIsLeftOut) {
+// A pixel is no part of the path that the bracket is building: it is
+// painted beside it, and the path is stroked whole afterwards.
+TEST_F(ShapeRecordsTest, PixelInsideABracketIsPaintedBesideThePath) {
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().LineTo(40, 40).SetPixel(0, 0, RGB(255, 0, 0)).EndPath().StrokePath()),
-            Concat({kBegin, {"30 812 l", "S", "n"}}));
+            (Lines{"0 842 m", "n", "n", "1 0 0 RG", "-0.375 842 m", "0.375 842 l", "S", "0 0 0 RG", "0 842 m",
+                   "30 812 l", "S", "n"}));
 }
 
 // ---- Filled regions: rectangles in device pixels, (0, 0, 40, 40) is
