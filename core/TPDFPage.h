@@ -235,7 +235,15 @@ public:
   void SetLineWidth(long double width);
   // A complete dash array with its phase, e.g. "[4 4] 0".
   void SetDash(const std::string& pattern);
+  // The dash array of the given dash and gap lengths in device units, phase
+  // 0.
+  void SetDashLengths(const std::vector<long double>& lengths);
   void NoDash();
+  // Line caps (0 butt, 1 round, 2 projecting square), joins (0 miter,
+  // 1 round, 2 bevel) and the miter limit, each written when it changes.
+  void SetLineCap(int cap);
+  void SetLineJoin(int join);
+  void SetMiterLimit(long double limit);
   void SetRGBFillColor(long double r, long double g, long double b);
   void SetRGBStrokeColor(long double r, long double g, long double b);
 

@@ -444,7 +444,7 @@ void TPDFPage::ClipToPendingPath(const std::function<void()>& beforeLevel) {
 // ---- Graphics state
 
 // Fill colour, stroke colour and line width are written on every call;
-// the dash pattern only when it changes.
+// the dash pattern, caps, joins and the miter limit only when they change.
 void TPDFPage::SetLineWidth(long double width) {
   EndText();
   states_.Current().LineWidth = width / scale_;
@@ -459,7 +459,41 @@ void TPDFPage::SetDash(const std::string& pattern) {
   AppendLine(pattern + " d");
 }
 
+void TPDFPage::SetDashLengths(const std::vector<long double>& lengths) {
+  std::string pattern = "[";
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    if (i != 0) pattern += ' ';
+    pattern += FormatNum(lengths[i] / scale_);
+  }
+  pattern += "] 0";
+  SetDash(pattern);
+}
+
 void TPDFPage::NoDash() { SetDash(kNoDash); }
+
+void TPDFPage::SetLineCap(int cap) {
+  EndText();
+  int& written = states_.Current().LineCap;
+  if (cap == written) return;
+  written = cap;
+  AppendOperator({static_cast<long double>(cap)}, "J");
+}
+
+void TPDFPage::SetLineJoin(int join) {
+  EndText();
+  int& written = states_.Current().LineJoin;
+  if (join == written) return;
+  written = join;
+  AppendOperator({static_cast<long double>(join)}, "j");
+}
+
+void TPDFPage::SetMiterLimit(long double limit) {
+  EndText();
+  long double& written = states_.Current().MiterLimit;
+  if (limit == written) return;
+  written = limit;
+  AppendOperator({limit}, "M");
+}
 
 // Colours end no text object: text is painted with the fill colour.
 void TPDFPage::SetRGBFillColor(long double r, long double g, long double b) {

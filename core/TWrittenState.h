@@ -18,9 +18,13 @@ struct TRGBColor {
 };
 
 struct TWrittenState {
-  // Compared before they are written: a dash pattern, a font, a spacing or
-  // a scaling is written only when it changes.
+  // Compared before they are written: a dash pattern, a line cap, join or
+  // miter limit, a font, a spacing or a scaling is written only when it
+  // changes.
   std::string DashPattern = "[] 0";
+  int LineCap = 0;   // "J": butt
+  int LineJoin = 0;  // "j": miter
+  long double MiterLimit = 10;
   // The font of the last "Tf" (null before the first) and whether it was
   // the face's Unicode variant.
   TPDFFont* Font = nullptr;

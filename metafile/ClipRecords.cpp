@@ -19,11 +19,13 @@ constexpr long double kRegionInset = 1;
 // Closing a level also brings back the colours and line width of its "q";
 // the pen's and the brush's are written again from the mirror, and the
 // next text selects its font and colour again.
-// What the "Q" of a closed clip level took back: colours and the dash.
+// What the "Q" of a closed clip level took back: colours, the dash, caps,
+// joins and the miter limit.
 void WritePenAndBrush(TEMWParser& parser) {
   parser.ApplyPenColor();
   parser.ApplyBrushColor(false);
   parser.ApplyPenDash();
+  parser.ApplyPenEnds();
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Figure(EMR_ARCTO, HandleArcTo),
     Figure(EMR_POLYDRAW, HandlePolyDraw),
     Handled(EMR_SETARCDIRECTION, HandleSetArcDirection),
-    Ignored(EMR_SETMITERLIMIT),  // without effect on the page
+    Handled(EMR_SETMITERLIMIT, HandleSetMiterLimit),
     PathRecord(EMR_BEGINPATH, HandleBeginPath),
     PathRecord(EMR_ENDPATH, HandleEndPath),
     PathRecord(EMR_CLOSEFIGURE, HandleCloseFigure),

@@ -183,7 +183,7 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
 // A pixel covers one pixel of the recording's device, centred on its point
 // as a line through that point is: a stroke across it, as wide as the pixel
 // is high, in the pixel's colour, whatever the pen (a pixel is not drawn
-// with it). The pen's colour and width are written back
+// with it). The pen's colour, width and ends are written back
 // afterwards. A pixel is no figure: inside a path bracket it is painted
 // beside the path.
 void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
@@ -201,12 +201,15 @@ void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
   // The pixel's colour is written as the pen's is, for a moment.
   if (ownColor) parser.ApplyStrokeColor(color);
   if (ownWidth) page.SetLineWidth(height);
+  // Square ends of no length: a round end would spill over the pixel.
+  page.SetLineCap(0);
   const long double x = parser.MapX(true, pixel.x);
   const long double y = parser.MapY(true, pixel.y);
   page.MoveTo(x - width / 2, y);
   page.LineTo(x + width / 2, y);
   page.Stroke();
   if (ownWidth) page.SetLineWidth(penWidth);
+  parser.ApplyPenEnds();
   if (ownColor) parser.ApplyPenColor();
 }
 

@@ -52,6 +52,44 @@ std::optional<T> LogicalObject(const HGDIOBJ& object) {
   return value;
 }
 
+// A pen, extended or not, as its logical record gives it.
+std::optional<TLogicalPen> LogicalPen(const HGDIOBJ& object) {
+  switch (GetObjectType(object)) {
+    case OBJ_PEN:
+      if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(object)) return TLogicalPen::Of(*pen);
+      return std::nullopt;
+    case OBJ_EXTPEN: {
+      const int size = GetObjectA(object, 0, nullptr);
+      if (size < static_cast<int>(sizeof(EXTLOGPEN))) return std::nullopt;
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+      if (GetObjectA(object, size, bytes.data()) != size) return std::nullopt;
+      EXTLOGPEN pen;
+      std::memcpy(&pen, bytes.data(), sizeof pen);
+      std::vector<DWORD> entries((bytes.size() - sizeof pen) / sizeof(DWORD));
+      if (!entries.empty()) std::memcpy(entries.data(), bytes.data() + sizeof pen, entries.size() * sizeof(DWORD));
+      return TLogicalPen::Of(pen, std::move(entries));
+    }
+    default: return std::nullopt;
+  }
+}
+
+// The PDF line cap and join of a pen's end cap and join.
+int LineCap(UINT endCap) {
+  switch (endCap) {
+    case PS_ENDCAP_SQUARE: return 2;
+    case PS_ENDCAP_FLAT: return 0;
+    default: return 1;
+  }
+}
+
+int LineJoin(UINT join) {
+  switch (join) {
+    case PS_JOIN_BEVEL: return 2;
+    case PS_JOIN_MITER: return 0;
+    default: return 1;
+  }
+}
+
 // What a restore reads back from the shadow context: the state of the
 // level it brought back.
 struct TShadowState {
@@ -61,7 +99,8 @@ struct TShadowState {
   COLORREF TextColor = 0;
   COLORREF BkColor = 0;
   UINT TextAlign = 0;
-  std::optional<LOGPEN> Pen;
+  float MiterLimit = 10;
+  std::optional<TLogicalPen> Pen;
   std::optional<LOGBRUSH> Brush;
   std::optional<LOGFONTA> Font;
 };
@@ -80,7 +119,8 @@ TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
   s.TextColor = GetTextColor(dc);
   s.BkColor = GetBkColor(dc);
   s.TextAlign = GetTextAlign(dc);
-  s.Pen = LogicalObject<LOGPEN>(GetCurrentObject(dc, OBJ_PEN));
+  GetMiterLimit(dc, &s.MiterLimit);
+  s.Pen = LogicalPen(GetCurrentObject(dc, OBJ_PEN));
   s.Brush = LogicalObject<LOGBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
   s.Font = LogicalObject<LOGFONTA>(GetCurrentObject(dc, OBJ_FONT));
   return s;
@@ -292,9 +332,12 @@ void TEMWParser::TakeShadowState() {
     ApplyPenColor();
     if (!textMode_) ApplyBrushColor(false);
     ApplyPenDash();
+    ApplyPenEnds();
     ApplyLineWidth();
   }
 
+  miterLimit_ = s.MiterLimit;
+  page_.SetMiterLimit(miterLimit_);
   if (s.Pen) TakePen(*s.Pen);
   if (s.Brush) TakeBrush(*s.Brush);
   if (s.Font) TakeFont(*s.Font);
@@ -342,7 +385,8 @@ void TEMWParser::SelectObject(DWORD index) {
   kelvo::SelectObject(shadowDC_, object);
   switch (GetObjectType(object)) {
     case OBJ_PEN:
-      if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(object)) TakePen(*pen);
+    case OBJ_EXTPEN:
+      if (const std::optional<TLogicalPen> pen = LogicalPen(object)) TakePen(*pen);
       break;
     case OBJ_BRUSH:
       if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(object)) TakeBrush(*brush);
@@ -378,11 +422,7 @@ void TEMWParser::SelectStockObject(DWORD index) {
       if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(stock)) {
         pen_.Color = pen->lopnColor;
         ApplyPenColor();
-        if (pen_.Style != PS_SOLID) {
-          pen_.Style = PS_SOLID;
-          page_.NoDash();
-        }
-        pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+        TakePenShape(TLogicalPen::Of(*pen));
         ApplyLineWidth();
       }
       break;
@@ -399,22 +439,32 @@ void TEMWParser::SelectStockObject(DWORD index) {
   }
 }
 
-// Widths are kept as magnitudes: a mirroring world transform or map mode
-// must not give the page a negative line width.
-void TEMWParser::TakePen(const LOGPEN& pen) {
-  if (pen.lopnColor != pen_.Color) {
-    pen_.Color = pen.lopnColor;
+void TEMWParser::TakePen(const TLogicalPen& pen) {
+  if (pen.Color != pen_.Color) {
+    pen_.Color = pen.Color;
     ApplyPenColor();
   }
-  if (pen.lopnStyle != pen_.Style) {
-    pen_.Style = pen.lopnStyle;
-    ApplyPenDash();
-  }
-  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.ScaleX));
-  if (pen_.Width != width) {
-    pen_.Width = pen.lopnWidth.x == 0 ? std::fabs(ScaleFactorX() * world_.ScaleX) : width;
-    ApplyLineWidth();
-  }
+  const long double width = pen_.Width;
+  TakePenShape(pen);
+  if (pen_.Width != width) ApplyLineWidth();
+}
+
+// Zero-width and cosmetic pens are one device pixel wide whatever the
+// mapping; a geometric pen's width and style entries are logical units.
+// Widths are kept as magnitudes: a mirroring world transform or map mode
+// must not give the page a negative line width. The page compares the
+// dash, caps and joins with what it has written, so a pen of the same
+// shape writes none of them again.
+void TEMWParser::TakePenShape(const TLogicalPen& pen) {
+  const long double logicalUnit = std::fabs(ScaleFactorX() * world_.ScaleX);
+  pen_.Style = pen.Style;
+  pen_.Width = pen.Geometric ? std::fabs(logicalUnit * pen.Width) : 1;
+  pen_.EndCap = pen.EndCap;
+  pen_.Join = pen.Join;
+  pen_.StyleEntries = pen.StyleEntries;
+  pen_.StyleUnit = pen.Geometric ? logicalUnit : 1;
+  ApplyPenDash();
+  ApplyPenEnds();
 }
 
 void TEMWParser::TakeBrush(const LOGBRUSH& brush) {
@@ -433,11 +483,9 @@ void TEMWParser::TakeFont(const LOGFONTA& font) {
 // shapes drawn before any selection are white with a black outline, not
 // filled black.
 void TEMWParser::TakeDefaultPenAndBrush() {
-  if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) TakePen(*pen);
-  // The stock pen's width is 0, one device pixel, which the width rule
-  // takes only on a change; the default pen draws, so its width is set here.
-  pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
-  ApplyLineWidth();
+  if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) {
+    TakePen(TLogicalPen::Of(*pen));
+  }
   if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(GetStockObject(WHITE_BRUSH))) TakeBrush(*brush);
 }
 
@@ -488,13 +536,48 @@ void TEMWParser::ApplyBackgroundColor() {
 }
 
 // The page compares with the pattern in force, so after a "Q" this writes
-// only when the restored level's pattern is not the pen's.
+// only when the restored level's pattern is not the pen's. A user style's
+// entries alternate dash and gap; PS_ALTERNATE sets every other pixel.
 void TEMWParser::ApplyPenDash() {
-  if (pen_.Style == PS_SOLID || pen_.Style == PS_INSIDEFRAME) {
-    page_.NoDash();
-  } else if (const char* pattern = DashPattern(pen_.Style)) {
-    page_.SetDash(pattern);
+  switch (pen_.Style) {
+    case PS_SOLID:
+    case PS_INSIDEFRAME: page_.NoDash(); break;
+    case PS_ALTERNATE: page_.SetDashLengths({factorX_, factorX_}); break;
+    case PS_USERSTYLE: {
+      std::vector<long double> lengths;
+      bool anyLength = false;
+      for (DWORD entry : pen_.StyleEntries) {
+        lengths.push_back(factorX_ * pen_.StyleUnit * entry);
+        anyLength = anyLength || entry != 0;
+      }
+      // A pattern of no length at all is no pattern (nor one a reader takes).
+      if (anyLength) {
+        page_.SetDashLengths(lengths);
+      } else {
+        page_.NoDash();
+      }
+      break;
+    }
+    default:
+      if (const char* pattern = DashPattern(pen_.Style)) page_.SetDash(pattern);
+      break;
   }
+}
+
+// Ends and joins show only on a pen wider than one pixel; a thinner one is
+// drawn with butt ends and mitred joins, so that its dashes and dots keep
+// their lengths.
+void TEMWParser::ApplyPenEnds() {
+  const bool wide = pen_.Width > 1;
+  page_.SetLineCap(wide ? LineCap(pen_.EndCap) : 0);
+  page_.SetLineJoin(wide ? LineJoin(pen_.Join) : 0);
+  page_.SetMiterLimit(miterLimit_);
+}
+
+void TEMWParser::SetMiterLimit(float limit) {
+  if (!kelvo::SetMiterLimit(shadowDC_, limit, nullptr)) return;
+  miterLimit_ = limit;
+  page_.SetMiterLimit(miterLimit_);
 }
 
 void TEMWParser::ApplyLineWidth() { page_.SetLineWidth(factorX_ * pen_.Width); }

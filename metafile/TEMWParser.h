@@ -109,6 +109,9 @@ public:
   void SetBkColor(COLORREF color);
   // The arc direction is the mirror's alone: no restore brings it back.
   void SetArcDirection(int direction);
+  // A limit below 1 is refused, as GDI refuses it.
+  void SetMiterLimit(float limit);
+  float MiterLimit() const { return miterLimit_; }
   void SaveDC();
   // Everything the restored level holds is read back from the shadow
   // context; a clip level open on the page is closed.
@@ -134,6 +137,9 @@ public:
   void ApplyPenColor();
   // Writes the selected pen's dash pattern where the page's differs.
   void ApplyPenDash();
+  // Writes the selected pen's line cap and join, and the miter limit in
+  // force, where the page's differ.
+  void ApplyPenEnds();
   // The selected pen's width.
   void ApplyLineWidth();
   void ApplyTextColor();
@@ -169,7 +175,9 @@ private:
   static void ResolvePaletteIndex(COLORREF& color);
 
   // The selection rules, shared by EMR_SELECTOBJECT and EMR_RESTOREDC.
-  void TakePen(const LOGPEN& pen);
+  void TakePen(const TLogicalPen& pen);
+  // Style, width, ends and dash of a pen; the colour is the caller's.
+  void TakePenShape(const TLogicalPen& pen);
   void TakeBrush(const LOGBRUSH& brush);
   void TakeFont(const LOGFONTA& font);
   void TakeTransform(const XFORM& x) { world_.Take(x, factorX_, factorY_); }
@@ -195,6 +203,7 @@ private:
   TMirrorClip clip_;
   TMirrorPath path_;
   COLORREF lastFillColor_ = 0;
+  float miterLimit_ = 10;
   bool textMode_ = false;
   bool stateDirty_ = false;
   bool dcKeepsTransform_ = false;

@@ -68,8 +68,8 @@ TEST_F(ClipRecordsTest, ClosingALevelWritesThePenAndBrushOfTheMirror) {
                                     .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
                                     .SelectObject(2)
                                     .IntersectClipRect({0, 0, 80, 40}));
-  EXPECT_EQ(lines, Concat({kRectClip, {"1 0 0 RG", "3 w", "0 0 1 rg"}, {"Q", "1 0 0 RG", "0 0 1 rg", "3 w"},
-                           kRectClip}));
+  EXPECT_EQ(lines, Concat({kRectClip, {"1 0 0 RG", "1 J", "1 j", "3 w", "0 0 1 rg"},
+                           {"Q", "1 0 0 RG", "0 0 1 rg", "1 J", "1 j", "3 w"}, kRectClip}));
 }
 
 // The "Q" takes back the dash written inside the level; the pen's is

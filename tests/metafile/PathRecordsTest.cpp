@@ -129,7 +129,7 @@ TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
       {"a brush", [](EmfBuilder& b) { b.CreateBrush(1, BS_SOLID, RGB(255, 0, 0)).SelectObject(1); }, EMR_FILLPATH,
        Concat({{"1 0 0 rg"}, kPath, {"f*", "n"}})},
       {"a dashed pen", [](EmfBuilder& b) { b.CreatePen(1, PS_DASH, 2, RGB(0, 0, 255)).SelectObject(1); },
-       EMR_STROKEPATH, Concat({{"0 0 1 RG", "[4 4] 0 d", "1.5 w"}, kPath, {"S", "n"}})},
+       EMR_STROKEPATH, Concat({{"0 0 1 RG", "[4 4] 0 d", "1 J", "1 j", "1.5 w"}, kPath, {"S", "n"}})},
       {"a clip", [](EmfBuilder& b) { b.IntersectClipRect({0, 0, 40, 40}); }, EMR_STROKEANDFILLPATH,
        Concat({{"q", "n", "0 842 30 -30 re", "W", "n"}, kPath, {"B*", "n"}})},
       {"a line of its own", [](EmfBuilder& b) { b.LineTo(40, 40); }, EMR_FILLPATH,

@@ -241,7 +241,7 @@ TEST_F(ShapeRecordsTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
        Concat({{"n", "1 0 0 RG"}, stroke, {"0 0 0 RG"}})},
       {"a wide pen of the same colour",
        [](EmfBuilder& b) { b.Handles(2).CreatePen(1, PS_SOLID, 4, RGB(0, 0, 255)).SelectObject(1); },
-       RGB(0, 0, 255), {"0 0 1 RG", "3 w"}, Concat({{"n", "0.75 w"}, stroke, {"3 w"}})},
+       RGB(0, 0, 255), {"0 0 1 RG", "1 J", "1 j", "3 w"}, Concat({{"n", "0.75 w", "0 J"}, stroke, {"3 w", "1 J"}})},
       {"the null pen does not hide a pixel",
        [](EmfBuilder& b) { b.SelectStockObject(BLACK_PEN).SelectStockObject(NULL_PEN); }, RGB(0, 0, 0),
        {"0 0 0 RG", "0.75 w"}, Concat({{"n"}, stroke})},

@@ -87,8 +87,11 @@ protected:
   // it); the written operators must stand in an order readers accept.
   Lines TranslateAll(const EmfBuilder& builder) {
     metafile_ = std::make_unique<TMetafile>(builder.Load());
-    // A translation starts with no path on the page.
-    page().DiscardPath();
+    // Every translation has a page of its own, as in the document: what
+    // an earlier one wrote is not in force there.
+    parser_.reset();
+    if (translated_) doc.NewPage();
+    translated_ = true;
     const std::size_t mark = page().Content().Count();
     parser_ = std::make_unique<TEMWParser>(page());
     parser_->LoadMetafile(*metafile_);
@@ -100,8 +103,8 @@ protected:
     return lines;
   }
 
-  // Translates the metafile, finishes the document and renders its page at
-  // 96 dpi, where one pixel is one logical unit of the default mapping
+  // Translates the metafile, finishes the document and renders its last
+  // page at 96 dpi, where one pixel is one logical unit of the default mapping
   // (from the page's top-left corner). Nullopt, with a failure, when qpdf
   // or pdftoppm finds fault with the file.
   std::optional<PageRaster> Render(const EmfBuilder& builder) {
@@ -111,7 +114,8 @@ protected:
     const std::string pdf = dir.File("t.pdf");
     EXPECT_TRUE(QpdfCheck(pdf));
     std::string error;
-    std::optional<PageRaster> raster = PageRaster::Render(pdf, dir.Path(), 96, &error);
+    const int pageNumber = static_cast<int>(doc.Pages().Count());
+    std::optional<PageRaster> raster = PageRaster::Render(pdf, dir.Path(), 96, &error, pageNumber);
     EXPECT_TRUE(raster) << error;
     return raster;
   }
@@ -150,6 +154,7 @@ protected:
 private:
   std::unique_ptr<TMetafile> metafile_;
   std::unique_ptr<TEMWParser> parser_;
+  bool translated_ = false;
 };
 
 }  // namespace kelvo::test

@@ -9,9 +9,10 @@
 namespace kelvo::test {
 
 std::optional<PageRaster> PageRaster::Render(const std::string& pdfPath, const std::string& folder, int dpi,
-                                             std::string* error) {
+                                             std::string* error, int page) {
   const std::string base = folder + "/raster";
-  const CommandResult r = RunCommand({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile",
+  const std::string number = std::to_string(page);
+  const CommandResult r = RunCommand({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-singlefile",
                                       "-aa", "no", "-aaVector", "no", pdfPath, base});
   if (r.ExitCode != 0 || !r.Output.empty()) {
     if (error != nullptr) *error = "pdftoppm (exit " + std::to_string(r.ExitCode) + "): " + r.Output;

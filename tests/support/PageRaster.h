@@ -1,5 +1,5 @@
 #pragma once
-// The first page of a PDF file rendered by pdftoppm (no anti-aliasing, so
+// A page of a PDF file rendered by pdftoppm (no anti-aliasing, so
 // that a pixel is either painted or not), for tests that must see what a
 // viewer shows: pixels by position, and counts of pixels of a colour.
 #include <cstdint>
@@ -16,10 +16,10 @@ struct RgbPixel {
 
 class PageRaster {
 public:
-  // Renders page 1 at Dpi into Folder; nullopt (with the reason in Error)
-  // when pdftoppm fails or says anything.
+  // Renders page Page (from 1) at Dpi into Folder; nullopt (with the
+  // reason in Error) when pdftoppm fails or says anything.
   static std::optional<PageRaster> Render(const std::string& pdfPath, const std::string& folder, int dpi,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr, int page = 1);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
