@@ -1,8 +1,10 @@
 #include "metafile/ObjectRecords.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "metafile/DibAverage.h"
 #include "metafile/TEMWParser.h"
 #include "platform/gdi/EmfLayout.h"
 #include "platform/fonts/FontTypes.h"
@@ -85,6 +87,19 @@ void HandleCreateBrushIndirect(TEMWParser& parser, const TEmfRecord& record) {
   brush.lbColor = record.U32(L::lbColor);
   brush.lbHatch = record.U32(L::lbHatch);
   Replace(*slot, brush.lbStyle == BS_SOLID ? CreateSolidBrush(brush.lbColor) : CreateBrushIndirect(brush));
+}
+
+// Until patterns are drawn, a pattern brush fills with the average colour
+// of its bitmap, taken from the bitmap's own colour table: a solid brush
+// of that colour. A bitmap that cannot be read makes no brush.
+void HandleCreatePatternBrush(TEMWParser& parser, const TEmfRecord& record) {
+  using L = TEmrCreateMonoBrush;
+  HGDIOBJ* slot = parser.Slot(record.U32(L::ihBrush));
+  if (slot == nullptr) return;
+  const std::optional<COLORREF> average = DibAverageColor(record.Slice(record.U32(L::offBmi), record.U32(L::cbBmi)),
+                                                          record.Slice(record.U32(L::offBits), record.U32(L::cbBits)),
+                                                          record.U32(L::iUsage));
+  Replace(*slot, average ? CreateSolidBrush(*average) : nullptr);
 }
 
 void HandleExtCreateFontIndirectW(TEMWParser& parser, const TEmfRecord& record) {

@@ -12,6 +12,7 @@
 #include "metafile/TEMWParser.h"
 #include "platform/gdi/GdiObjects.h"
 #include "tests/metafile/TranslatorFixture.h"
+#include "tests/support/DibBuilder.h"
 
 namespace kelvo {
 namespace {
@@ -257,6 +258,27 @@ TEST_F(DrawingStateTest, MiterLimitIsWrittenWhenItChangesAndRestoredWithItsLevel
                                     .Record(EMR_SETMITERLIMIT, 8.0f));  // as some writers store it
   EXPECT_EQ(lines, (Lines{"4 M", "10 M", "8 M"}));
   EXPECT_EQ(parser().MiterLimit(), 8);
+}
+
+// Until patterns are drawn, a pattern brush fills with the average colour of
+// its bitmap rather than keep the colour of the brush before it.
+TEST_F(DrawingStateTest, PatternBrushesFillWithTheAverageOfTheirPattern) {
+  const Bytes checker = test::MakeDib1(8, 8, {0xAA000000, 0x55000000, 0xAA000000, 0x55000000, 0xAA000000,
+                                              0x55000000, 0xAA000000, 0x55000000});
+  for (DWORD type : {EMR_CREATEMONOBRUSH, EMR_CREATEDIBPATTERNBRUSHPT}) {
+    SCOPED_TRACE(type);
+    const Lines lines = Translate(EmfBuilder()
+                                      .Handles(3)
+                                      .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                      .SelectObject(1)
+                                      .CreatePatternBrush(type, 2, checker)
+                                      .SelectObject(2));
+    EXPECT_EQ(lines, (Lines{"1 0 0 rg", "0.502 0.502 0.502 rg"}));
+  }
+  // A bitmap that is not in the record makes no brush: the selection
+  // changes nothing.
+  const Bytes outside = RecordBytes(EMR_CREATEDIBPATTERNBRUSHPT, {1, DIB_RGB_COLORS, 32, 40, 72, 64});
+  EXPECT_EQ(Translate(EmfBuilder().Handles(2).Raw(outside).SelectObject(1)), Lines{});
 }
 
 TEST_F(DrawingStateTest, PaletteIndexColoursComeFromTheDefaultPalette) {

@@ -194,6 +194,14 @@ void EmfBuilder::PutDib(std::size_t fixedSize, const Bytes& dib, DWORD usage, st
   writer_.Bytes({dib.data() + layout.InfoSize, layout.BitsSize});
 }
 
+EmfBuilder& EmfBuilder::CreatePatternBrush(DWORD type, DWORD ih, const Bytes& dib, DWORD usage) {
+  writer_.BeginRecord(type);
+  writer_.U32(ih).U32(usage).U32(0).U32(0).U32(0).U32(0);
+  PutDib(32, dib, usage, 16);
+  writer_.EndRecord();
+  return *this;
+}
+
 EmfBuilder& EmfBuilder::BitBlt(const RECTL& bounds, const RECTL& dest, DWORD rop, POINTL src, const Bytes& dib) {
   writer_.BeginRecord(EMR_BITBLT);
   writer_.Rect(bounds).Rect(dest).U32(rop).Point(src).Xform(XFORM{}).U32(0).U32(DIB_RGB_COLORS);

@@ -105,6 +105,8 @@ public:
   EmfBuilder& CreateBrush(DWORD ih, DWORD style, COLORREF color, DWORD hatch = 0) {
     return Record(EMR_CREATEBRUSHINDIRECT, ih, style, color, hatch);
   }
+  // EMR_CREATEMONOBRUSH or EMR_CREATEDIBPATTERNBRUSHPT of a packed DIB.
+  EmfBuilder& CreatePatternBrush(DWORD type, DWORD ih, const Bytes& dib, DWORD usage = DIB_RGB_COLORS);
   EmfBuilder& CreateFont(DWORD ih, const FontSpec& font);
   EmfBuilder& SelectObject(DWORD ih) { return Record(EMR_SELECTOBJECT, ih); }
   EmfBuilder& SelectStockObject(DWORD index) { return Record(EMR_SELECTOBJECT, index | ENHMETA_STOCK_OBJECT); }
