@@ -9,7 +9,7 @@ namespace kelvo {
 // A figure that is not closed is only stroked, and not at all with the
 // null pen.
 void TEMWParser::PaintOpenPath() {
-  if (pen_.Style == PS_NULL) {
+  if (pen_.Style == PS_NULL || PaintsNothing()) {
     page_.NewPath();
   } else {
     page_.Stroke();
@@ -19,7 +19,7 @@ void TEMWParser::PaintOpenPath() {
 // A closed figure is filled with the brush under the polygon fill mode and
 // stroked with the pen; a hollow brush leaves only the stroke.
 void TEMWParser::PaintClosedPath() {
-  if (brush_.Hollow) {
+  if (brush_.Hollow || PaintsNothing()) {
     PaintOpenPath();
   } else if (pen_.Style == PS_NULL) {
     if (brush_.AlternateFill) {
@@ -60,7 +60,7 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 // is left for a later clip, whatever the paint operator was.
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
-  if (!parser.Brush().Hollow) {
+  if (!parser.Brush().Hollow && !parser.PaintsNothing()) {
     if (parser.Brush().AlternateFill) {
       parser.Page().EoFill();
     } else {

@@ -63,7 +63,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Handled(EMR_SETMAPMODE, HandleSetMapMode),
     Keeps(Handled(EMR_SETBKMODE, HandleSetBkMode)),
     Handled(EMR_SETPOLYFILLMODE, HandleSetPolyFillMode),
-    Ignored(EMR_SETROP2),
+    Handled(EMR_SETROP2, HandleSetRop2),
     Handled(EMR_SETSTRETCHBLTMODE, HandleSetStretchBltMode),
     Keeps(Handled(EMR_SETTEXTALIGN, HandleSetTextAlign)),
     Ignored(EMR_SETCOLORADJUSTMENT),

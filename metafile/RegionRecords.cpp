@@ -38,7 +38,7 @@ std::optional<LOGBRUSH> NamedBrush(TEMWParser& parser, DWORD index) {
 void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrFillRgn;
   const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
-  if (!region || !region->HasRegion()) return;
+  if (!region || !region->HasRegion() || parser.PaintsNothing()) return;
   TPDFPage& page = parser.Page();
 
   const std::optional<LOGBRUSH> brush = NamedBrush(parser, record.U32(L::ihBrush));
@@ -48,7 +48,7 @@ void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
 
   // The colour goes before the path: a path allows no other operator
   // between its construction and its paint.
-  if (ownColor) parser.ApplyFillColor(brush->lbColor, true);
+  if (ownColor) parser.ApplyFillColor(parser.MixedColor(brush->lbColor), true);
   page.NewPath();
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);

@@ -36,7 +36,9 @@ TMappedBox MapBox(const TEMWParser& parser, const RECTL& box) {
 void PaintShape(TEMWParser& parser) {
   TPDFPage& page = parser.Page();
   const bool stroked = parser.Pen().Width != 0 && parser.Pen().Style != PS_NULL;
-  if (stroked) {
+  if (parser.PaintsNothing()) {
+    page.NewPath();
+  } else if (stroked) {
     if (parser.Brush().Hollow) {
       page.Stroke();
     } else {

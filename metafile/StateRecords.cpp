@@ -49,6 +49,8 @@ void HandleSetBkColor(TEMWParser& parser, const TEmfRecord& record) {
   parser.SetBkColor(record.U32(TEmrSetTextColor::crColor));
 }
 
+void HandleSetRop2(TEMWParser& parser, const TEmfRecord& record) { parser.SetROP2(Mode(record)); }
+
 void HandleSetArcDirection(TEMWParser& parser, const TEmfRecord& record) { parser.SetArcDirection(Mode(record)); }
 
 // The format gives the limit as an unsigned integer, and that is what

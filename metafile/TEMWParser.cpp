@@ -99,6 +99,7 @@ struct TShadowState {
   COLORREF TextColor = 0;
   COLORREF BkColor = 0;
   UINT TextAlign = 0;
+  int Rop2 = R2_COPYPEN;
   float MiterLimit = 10;
   std::optional<TLogicalPen> Pen;
   std::optional<LOGBRUSH> Brush;
@@ -120,6 +121,7 @@ TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
   s.BkColor = GetBkColor(dc);
   s.TextAlign = GetTextAlign(dc);
   GetMiterLimit(dc, &s.MiterLimit);
+  s.Rop2 = GetROP2(dc);
   s.Pen = LogicalPen(GetCurrentObject(dc, OBJ_PEN));
   s.Brush = LogicalObject<LOGBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
   s.Font = LogicalObject<LOGFONTA>(GetCurrentObject(dc, OBJ_FONT));
@@ -293,6 +295,27 @@ void TEMWParser::SetBkColor(COLORREF color) {
   kelvo::SetBkColor(shadowDC_, color);
 }
 
+void TEMWParser::SetROP2(int mode) {
+  if (kelvo::SetROP2(shadowDC_, mode) != 0) TakeMixMode(mode);
+}
+
+// The colours are written again where the mode paints them differently.
+void TEMWParser::TakeMixMode(int mode) {
+  const COLORREF stroke = MixedColor(pen_.Color);
+  rop2_ = mode;
+  if (MixedColor(pen_.Color) != stroke) ApplyPenColor();
+  if (!textMode_) ApplyBrushColor(true);
+}
+
+COLORREF TEMWParser::MixedColor(COLORREF color) const {
+  switch (rop2_) {
+    case R2_BLACK: return RGB(0, 0, 0);
+    case R2_WHITE: return RGB(255, 255, 255);
+    case R2_NOTCOPYPEN: return ~color & 0x00FFFFFF;
+    default: return color;
+  }
+}
+
 void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = direction == AD_COUNTERCLOCKWISE; }
 
 // The translator keeps its own transform stack only when the shadow context
@@ -338,6 +361,7 @@ void TEMWParser::TakeShadowState() {
 
   miterLimit_ = s.MiterLimit;
   page_.SetMiterLimit(miterLimit_);
+  TakeMixMode(s.Rop2);
   if (s.Pen) TakePen(*s.Pen);
   if (s.Brush) TakeBrush(*s.Brush);
   if (s.Font) TakeFont(*s.Font);
@@ -511,14 +535,15 @@ void TEMWParser::ApplyStrokeColor(COLORREF color) {
   page_.SetRGBStrokeColor(Red(color), Green(color), Blue(color));
 }
 
+// Pens and brushes paint under the mix mode; text does not.
 void TEMWParser::ApplyBrushColor(bool onlyIfChanged) {
   ResolvePaletteIndex(brush_.Color);
-  ApplyFillColor(brush_.Color, onlyIfChanged);
+  ApplyFillColor(MixedColor(brush_.Color), onlyIfChanged);
 }
 
 void TEMWParser::ApplyPenColor() {
   ResolvePaletteIndex(pen_.Color);
-  ApplyStrokeColor(pen_.Color);
+  ApplyStrokeColor(MixedColor(pen_.Color));
 }
 
 // Text and background colours in palette-index form are resolved like pen

@@ -109,6 +109,16 @@ public:
   void SetBkColor(COLORREF color);
   // The arc direction is the mirror's alone: no restore brings it back.
   void SetArcDirection(int direction);
+  // The mix mode of pens and brushes. R2_NOP paints nothing, R2_BLACK and
+  // R2_WHITE paint black and white, R2_NOTCOPYPEN the inverse of the pen's
+  // and the brush's colours; the modes that mix with what lies beneath
+  // paint as R2_COPYPEN does.
+  void SetROP2(int mode);
+  int ROP2() const { return rop2_; }
+  // What a pen or brush of colour Color paints under the mix mode.
+  COLORREF MixedColor(COLORREF color) const;
+  // Under R2_NOP pens and brushes paint nothing.
+  bool PaintsNothing() const { return rop2_ == R2_NOP; }
   // A limit below 1 is refused, as GDI refuses it.
   void SetMiterLimit(float limit);
   float MiterLimit() const { return miterLimit_; }
@@ -182,6 +192,7 @@ private:
   void TakeFont(const LOGFONTA& font);
   void TakeTransform(const XFORM& x) { world_.Take(x, factorX_, factorY_); }
   void TakeDefaultPenAndBrush();
+  void TakeMixMode(int mode);
   void SelectStockObject(DWORD index);
   // After a restore: the state of the restored level, read from the shadow
   // context.
@@ -204,6 +215,7 @@ private:
   TMirrorPath path_;
   COLORREF lastFillColor_ = 0;
   float miterLimit_ = 10;
+  int rop2_ = R2_COPYPEN;
   bool textMode_ = false;
   bool stateDirty_ = false;
   bool dcKeepsTransform_ = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,12 @@ using test::RecordBytes;
 using test::Xform;
 
 class DrawingStateTest : public test::TranslatorFixture {};
+
+Lines Concat(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
 
 TEST_F(DrawingStateTest, BlackPenAfterTheNullPenStrokesAgain) {
   const Lines lines = Translate(EmfBuilder().SelectStockObject(NULL_PEN).SelectStockObject(BLACK_PEN));
@@ -279,6 +286,60 @@ TEST_F(DrawingStateTest, PatternBrushesFillWithTheAverageOfTheirPattern) {
   // changes nothing.
   const Bytes outside = RecordBytes(EMR_CREATEDIBPATTERNBRUSHPT, {1, DIB_RGB_COLORS, 32, 40, 72, 64});
   EXPECT_EQ(Translate(EmfBuilder().Handles(2).Raw(outside).SelectObject(1)), Lines{});
+}
+
+TEST_F(DrawingStateTest, MixModesPaintPensAndBrushes) {
+  struct TCase {
+    const char* Name;
+    int Mode;
+    Lines Expected;  // after the red pen and the blue brush
+  };
+  const Lines box = {"0 842 30 -30 re"};
+  const TCase cases[] = {
+      {"R2_NOP paints nothing", R2_NOP, {"0 842 30 -30 re", "n"}},
+      {"R2_BLACK", R2_BLACK, {"0 0 0 RG", "0 0 0 rg", "0 842 30 -30 re", "B"}},
+      {"R2_WHITE", R2_WHITE, {"1 1 1 RG", "1 1 1 rg", "0 842 30 -30 re", "B"}},
+      {"R2_NOTCOPYPEN: the inverse colours", R2_NOTCOPYPEN, {"0 1 1 RG", "1 1 0 rg", "0 842 30 -30 re", "B"}},
+      {"R2_XORPEN paints as R2_COPYPEN", R2_XORPEN, {"0 842 30 -30 re", "B"}},
+      {"a mode GDI does not know", 17, {"0 842 30 -30 re", "B"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Lines lines = Translate(EmfBuilder()
+                                      .Handles(3)
+                                      .CreatePen(1, PS_SOLID, 0, RGB(255, 0, 0))
+                                      .SelectObject(1)
+                                      .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
+                                      .SelectObject(2)
+                                      .SetRop2(static_cast<DWORD>(c.Mode))
+                                      .Rectangle({0, 0, 40, 40}));
+    EXPECT_EQ(lines, Concat({{"1 0 0 RG", "0 0 1 rg"}, c.Expected}));
+  }
+  // The mode is part of the saved state.
+  const Lines lines = Translate(EmfBuilder().SaveDC().SetRop2(R2_BLACK).RestoreDC(-1));
+  EXPECT_EQ(lines, (Lines{"0 0 0 rg", "1 1 1 rg"})) << "the black pen is black in either mode";
+  EXPECT_EQ(parser().ROP2(), R2_COPYPEN);
+}
+
+TEST_F(DrawingStateTest, NothingIsPaintedUnderTheNopMixMode) {
+  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+                                                            .Handles(3)
+                                                            .SelectStockObject(NULL_PEN)
+                                                            .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                                            .SelectObject(1)
+                                                            .Rectangle({10, 10, 50, 50})
+                                                            .SelectStockObject(BLACK_BRUSH)
+                                                            .Rectangle({60, 10, 100, 50})
+                                                            .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
+                                                            .SelectObject(2)
+                                                            .SetRop2(R2_NOP)
+                                                            .Rectangle({0, 0, 120, 60})
+                                                            .SetRop2(R2_WHITE)
+                                                            .Rectangle({70, 20, 90, 40}));
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(30, 30, test::kRedPixel)) << "under the R2_NOP rectangle";
+  EXPECT_TRUE(raster->Is(65, 30, test::kBlackPixel));
+  EXPECT_TRUE(raster->Is(80, 30, test::kWhitePixel)) << "painted white, not blue";
 }
 
 TEST_F(DrawingStateTest, PaletteIndexColoursComeFromTheDefaultPalette) {
