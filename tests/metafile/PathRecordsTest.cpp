@@ -240,7 +240,7 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
       {"polypolyline16", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYLINE16, {{{0, 0}, {40, 40}}, {{80, 0}, {80, 80}}}); },
        {"n", "0 842 m", "30 812 l", "60 842 m", "60 782 l", "S"}, {80, 80}},
       {"polypolygon16", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYGON16, {{{0, 0}, {40, 40}}, {{80, 0}, {80, 80}}}); },
-       {"n", "0 842 m", "30 812 l", "0 842 l", "60 842 m", "60 782 l", "60 842 l", "B*"}, {80, 80}},
+       {"n", "0 842 m", "30 812 l", "h", "60 842 m", "60 782 l", "h", "B*"}, {80, 80}},
       {"polypolygon of no figures", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYGON16, {}); }, {"n", "B*"},
        {80, 80}},
       {"polypolyline32",
@@ -252,7 +252,7 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
        [](EmfBuilder& b) {
          b.Record(EMR_POLYPOLYGON, test::kNoBounds, 2u, 3u, 0u, 2u, POINTL{0, 0}, POINTL{40, 40}, POINTL{80, 0});
        },
-       {"n", "0 842 m", "0 842 l", "30 812 m", "60 842 l", "30 812 l", "B*"}, {80, 80}},
+       {"n", "0 842 m", "h", "30 812 m", "60 842 l", "h", "B*"}, {80, 80}},
   };
   for (const TPolyCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -263,6 +263,22 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
     EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
     EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
+}
+
+// A polygon closed with "h" has its join at the first corner too; a line
+// back to the first point would leave a notch there with square ends.
+TEST_F(PathRecordsTest, APolyPolygonHasAllItsCornersJoined) {
+  const std::optional<test::PageRaster> raster =
+      Render(EmfBuilder()
+                 .Handles(2)
+                 .ExtCreatePen(1, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 20, 0)
+                 .SelectObject(1)
+                 .SelectStockObject(NULL_BRUSH)
+                 .PolyPoly16(EMR_POLYPOLYGON16, {{{50, 50}, {150, 50}, {150, 150}, {50, 150}}}));
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(43, 43, test::kBlackPixel)) << "the mitred first corner";
+  EXPECT_TRUE(raster->Is(157, 157, test::kBlackPixel));
+  EXPECT_TRUE(raster->Is(100, 100, test::kWhitePixel));
 }
 
 TEST_F(PathRecordsTest, PolygonPaintFollowsPenBrushAndFillMode) {
@@ -305,7 +321,7 @@ TEST_F(PathRecordsTest, PolyRecordsInsideABracketAddToThePath) {
       {"polybezier: a figure of its own", [](EmfBuilder& b) { b.Poly16(EMR_POLYBEZIER16, kBezier4); },
        {"0 842 m", "30 812 60 812 60 842 c"}, {80, 80}},
       {"polypolygon", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYGON16, {{{0, 0}, {40, 40}}, {{80, 0}, {80, 80}}}); },
-       {"0 842 m", "30 812 l", "0 842 l", "60 842 m", "60 782 l", "60 842 l"}, {80, 80}},
+       {"0 842 m", "30 812 l", "h", "60 842 m", "60 782 l", "h"}, {80, 80}},
       {"polypolyline of no figures", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYLINE16, {}); }, {}, {80, 80}},
   };
   for (const TPolyCase& c : cases) {
