@@ -70,8 +70,11 @@ void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.Page().NewPath();
 }
 
+// Windows closes the open figures before it strokes them: their closing
+// edges are part of the outline.
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
+  parser.Page().CloseFigures();
   parser.PaintClosedPath();
   parser.Page().NewPath();
 }

@@ -70,12 +70,12 @@ TEST_F(PathRecordsTest, PathPaintRecordsFollowPenBrushAndFillMode) {
       {"fill, alternate", EMR_FILLPATH, kSolidPen, kSolidBrush, ALTERNATE, {"f*", "n"}},
       {"fill, winding", EMR_FILLPATH, kSolidPen, kSolidBrush, WINDING, {"f", "n"}},
       {"fill, hollow", EMR_FILLPATH, kSolidPen, kHollowBrush, ALTERNATE, {"n"}},
-      {"stroke and fill, alternate", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, ALTERNATE, {"B*", "n"}},
-      {"stroke and fill, winding", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, WINDING, {"B", "n"}},
-      {"stroke and fill, null pen", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, ALTERNATE, {"f*", "n"}},
-      {"stroke and fill, null pen, winding", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, WINDING, {"f", "n"}},
-      {"stroke and fill, hollow", EMR_STROKEANDFILLPATH, kSolidPen, kHollowBrush, ALTERNATE, {"S", "n"}},
-      {"stroke and fill, nothing", EMR_STROKEANDFILLPATH, kNullPen, kHollowBrush, ALTERNATE, {"n", "n"}},
+      {"stroke and fill, alternate", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, ALTERNATE, {"h", "B*", "n"}},
+      {"stroke and fill, winding", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, WINDING, {"h", "B", "n"}},
+      {"stroke and fill, null pen", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, ALTERNATE, {"h", "f*", "n"}},
+      {"stroke and fill, null pen, winding", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, WINDING, {"h", "f", "n"}},
+      {"stroke and fill, hollow", EMR_STROKEANDFILLPATH, kSolidPen, kHollowBrush, ALTERNATE, {"h", "S", "n"}},
+      {"stroke and fill, nothing", EMR_STROKEANDFILLPATH, kNullPen, kHollowBrush, ALTERNATE, {"h", "n", "n"}},
       {"stroke", EMR_STROKEPATH, kSolidPen, kSolidBrush, ALTERNATE, {"S", "n"}},
       {"stroke, null pen", EMR_STROKEPATH, kNullPen, kSolidBrush, ALTERNATE, {"n", "n"}},
   };
@@ -143,6 +143,29 @@ TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
     builder.Record(c.Paint, kNoBounds);
     EXPECT_EQ(Translate(builder), Concat({{"0 842 m", "n"}, c.Expected}));
   }
+}
+
+TEST_F(PathRecordsTest, StrokeAndFillClosesOpenFiguresBeforeStroking) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .BeginPath()
+                                    .Polyline16({{0, 0}, {40, 40}, {80, 0}})
+                                    .Polygon16({{0, 80}, {40, 80}, {40, 120}})
+                                    .EndPath()
+                                    .StrokeAndFillPath());
+  EXPECT_EQ(lines, (Lines{"0 842 m", "n", "0 842 m", "0 842 m", "30 812 l", "60 842 l", "h", "0 782 m", "30 782 l",
+                          "30 752 l", "h", "B*", "n"}));
+
+  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .CreatePen(1, PS_SOLID, 20, 0)
+                                                            .SelectObject(1)
+                                                            .BeginPath()
+                                                            .Polyline16({{20, 20}, {120, 20}, {120, 120}})
+                                                            .EndPath()
+                                                            .StrokeAndFillPath());
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(60, 66, test::kBlackPixel)) << "the stroked closing edge, outside the fill";
+  EXPECT_TRUE(raster->Is(100, 50, test::kWhitePixel)) << "the white brush inside";
 }
 
 TEST_F(PathRecordsTest, APathIsFilledWithTheBrushSelectedAfterItsBracket) {

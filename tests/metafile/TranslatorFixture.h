@@ -110,11 +110,11 @@ protected:
   std::optional<PageRaster> Render(const EmfBuilder& builder) {
     TranslateAll(builder);
     parser_.reset();
+    const int pageNumber = static_cast<int>(doc.Pages().Count());
     doc.EndDoc();
     const std::string pdf = dir.File("t.pdf");
     EXPECT_TRUE(QpdfCheck(pdf));
     std::string error;
-    const int pageNumber = static_cast<int>(doc.Pages().Count());
     std::optional<PageRaster> raster = PageRaster::Render(pdf, dir.Path(), 96, &error, pageNumber);
     EXPECT_TRUE(raster) << error;
     return raster;

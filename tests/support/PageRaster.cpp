@@ -10,6 +10,10 @@ namespace kelvo::test {
 
 std::optional<PageRaster> PageRaster::Render(const std::string& pdfPath, const std::string& folder, int dpi,
                                              std::string* error, int page) {
+  if (page < 1) {
+    if (error != nullptr) *error = "no page " + std::to_string(page);
+    return std::nullopt;
+  }
   const std::string base = folder + "/raster";
   const std::string number = std::to_string(page);
   const CommandResult r = RunCommand({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-singlefile",
