@@ -52,8 +52,10 @@ void PaintShape(TEMWParser& parser) {
 }
 
 // The two radial points of an arc record in the order the page's arc
-// operators take them: those run counter-clockwise from the first to the
-// second.
+// operators take them: those run counter-clockwise on the page from the
+// first to the second. The arc direction holds in logical space, as
+// Windows plays metafiles: a mapping that mirrors turns it round on the
+// page.
 struct TRadials {
   long double X1, Y1, X2, Y2;
 };
@@ -61,7 +63,7 @@ struct TRadials {
 TRadials ArcRadials(const TEMWParser& parser, const TEmfRecord& record) {
   POINTL from = record.Point(TEmrArc::ptlStart);
   POINTL to = record.Point(TEmrArc::ptlEnd);
-  if (!parser.Path().ArcCounterClockwise) std::swap(from, to);
+  if (parser.Path().ArcCounterClockwise == parser.MappingMirrors()) std::swap(from, to);
   return {parser.MapX(true, from.x), parser.MapY(true, from.y), parser.MapX(true, to.x), parser.MapY(true, to.y)};
 }
 
@@ -74,6 +76,14 @@ TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
 TPoint RoundedPoint(long double x, long double y) { return {RoundToInt32(x), RoundToInt32(y)}; }
 
 long double Radians(long double degrees) { return degrees * kPi / 180; }
+
+// A direction of logical space, in degrees counter-clockwise, as seen on
+// the page: a mirrored axis turns it over.
+long double PageAngle(const TEMWParser& parser, long double degrees) {
+  if (parser.MapX(true, 1) < parser.MapX(true, 0)) degrees = 180 - degrees;
+  if (parser.MapY(true, 1) < parser.MapY(true, 0)) degrees = -degrees;
+  return degrees;
+}
 
 }  // namespace
 
@@ -153,7 +163,8 @@ void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 // The arc direction setting does not apply: the sweep's sign gives the
-// direction. A record whose angles are not numbers is ignored.
+// direction, in logical space like the arcs' (a mirroring mapping turns it
+// round on the page). A record whose angles are not numbers is ignored.
 void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrAngleArc;
   const POINTL center = record.Point(L::ptlCenter);
@@ -169,12 +180,14 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   page.LineTo(parser.MapX(true, cx + r * std::cos(a)), parser.MapY(true, cy - r * std::sin(a)));
 
   const TMappedBox b = MapBox(parser, cx - r, cy - r, cx + r, cy + r);
+  const long double pageStart = PageAngle(parser, startAngle);
+  const long double pageSweep = parser.MappingMirrors() ? -sweep : sweep;
   if (std::fabs(sweep) >= 360) {
     page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
-  } else if (sweep >= 0) {
-    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle, startAngle + sweep);
+  } else if (pageSweep >= 0) {
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, pageStart, pageStart + pageSweep);
   } else {
-    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle + sweep, startAngle);
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, pageStart + pageSweep, pageStart);
   }
 
   const long double e = Radians(startAngle + sweep);

@@ -237,6 +237,10 @@ long double TEMWParser::MapY(bool mapped, long double y) const {
   return mapping_.LogicalToDeviceY(y) * world_.ScaleY * factorY_ + world_.OffsetY;
 }
 
+bool TEMWParser::MappingMirrors() const {
+  return (MapX(true, 1) - MapX(true, 0)) * (MapY(true, 1) - MapY(true, 0)) < 0;
+}
+
 // ---- State records
 
 void TEMWParser::SetMapMode(int mode) {

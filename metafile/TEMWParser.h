@@ -61,6 +61,9 @@ public:
   // reference-device pixels and only the factor applies.
   long double MapX(bool mapped, long double x) const;
   long double MapY(bool mapped, long double y) const;
+  // The mapping turns figures over (mirrors one axis): what runs
+  // counter-clockwise in logical space runs clockwise on the page.
+  bool MappingMirrors() const;
   // The map-mode scale of sizes that are not coordinates.
   long double ScaleFactorX() const { return mapping_.ScaleFactorX(); }
   long double ScaleFactorY() const { return mapping_.ScaleFactorY(); }

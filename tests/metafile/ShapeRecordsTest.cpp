@@ -7,6 +7,8 @@
 // Scale 1, so the logical point (x, y) is written as (0.75 x, 842 - 0.75 y).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -26,6 +28,7 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
+using test::Xform;
 
 class ShapeRecordsTest : public test::TranslatorFixture {};
 
@@ -144,6 +147,61 @@ TEST_F(ShapeRecordsTest, ArcFollowsTheArcDirection) {
   EXPECT_TRUE(EndsWith(rest[3], " 37.4999 841.4999 c")) << rest[3] << ": ends at the top";
   EXPECT_EQ(rest.back(), "S");
   EXPECT_EQ(parser().Path().CurrentPos.X, 0) << "an arc leaves the current position";
+}
+
+// Windows plays arcs counter-clockwise in logical space: a mapping that
+// mirrors one axis turns them round on the page, and two mirrored axes
+// keep them as they are. From the start radial (100, 50) to the end radial
+// (50, 0) is a quarter turn in logical space whatever the mapping; on the
+// page the other way round it would be three.
+TEST_F(ShapeRecordsTest, AMirroringMappingTurnsArcsRound) {
+  struct TCase {
+    const char* Name;
+    LONG ViewportX, ViewportY;
+  };
+  const TCase cases[] = {
+      {"y mirrored", 1, -1},
+      {"x mirrored", -1, 1},
+      {"both mirrored", -1, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto mapped = [&c] {
+      EmfBuilder b;
+      b.SetMapMode(MM_ANISOTROPIC).SetWindowExt(1, 1).SetViewportExt(c.ViewportX, c.ViewportY);
+      b.SetViewportOrg(200, 200);
+      return b;
+    };
+    EXPECT_EQ(CountOf(Translate(mapped().Arc({0, 0, 100, 100}, {100, 50}, {0, 50})), "c"), 2) << "half a turn";
+    EXPECT_EQ(CountOf(Translate(mapped().Arc({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+    EXPECT_EQ(CountOf(Translate(mapped().Pie({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+    EXPECT_EQ(CountOf(Translate(mapped().ArcTo({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+    EXPECT_EQ(CountOf(Translate(mapped().Chord({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+  }
+  const Lines byWorld =
+      Translate(EmfBuilder().SetWorldTransform(Xform(1, 0, 0, -1, 0, 200)).Arc({0, 0, 100, 100}, {100, 50}, {50, 0}));
+  EXPECT_EQ(CountOf(byWorld, "c"), 1) << "a world transform that mirrors";
+}
+
+TEST_F(ShapeRecordsTest, ArcsUnderAMirroredYAxisRunTheOtherWayOnThePage) {
+  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .SetMapMode(MM_ANISOTROPIC)
+                                                            .SetWindowExt(1, 1)
+                                                            .SetViewportExt(1, -1)
+                                                            .SetViewportOrg(0, 200)
+                                                            .CreatePen(1, PS_SOLID, 6, 0)
+                                                            .SelectObject(1)
+                                                            .Arc({0, 0, 100, 100}, {100, 50}, {50, 0})
+                                                            .MoveTo(240, 50)
+                                                            .AngleArc({200, 50}, 40, 0, 90));
+  ASSERT_TRUE(raster);
+  // Logical y runs up the page: from the right, counter-clockwise in
+  // logical space goes down the page.
+  EXPECT_TRUE(raster->Is(85, 185, test::kBlackPixel)) << "the arc's lower right";
+  EXPECT_TRUE(raster->Is(85, 115, test::kWhitePixel)) << "no arc at the upper right";
+  EXPECT_TRUE(raster->Is(228, 178, test::kBlackPixel)) << "the angle arc's lower right";
+  EXPECT_TRUE(raster->Is(228, 122, test::kWhitePixel)) << "no angle arc at the upper right";
 }
 
 TEST_F(ShapeRecordsTest, ChordEndsAtTheArcsFirstPoint) {
