@@ -182,6 +182,7 @@ void TPDFPage::NumberResources() {
     if (font->ObjectNumber == -1 && font->UsedOnPage) font->ObjectNumber = owner_.GetNextID();
   for (TPDFImage* image : pageImages_)
     if (image->ObjectNumber == -1) image->Save(owner_);
+  SavePatterns();
   for (auto& annotation : annotations_)
     if (annotation->AnnotID == -1) annotation->AnnotID = owner_.GetNextID();
 }
@@ -220,6 +221,12 @@ void TPDFPage::SavePage() {
       owner_.Write("/" + image->ResourceName + " " + IntToStr(image->ObjectNumber) + " 0 R");
     owner_.Write(">>");
   }
+  if (!patterns_.empty()) {
+    owner_.Write(" /Pattern <<");
+    for (const TPagePattern& pattern : patterns_)
+      owner_.Write("/" + pattern.Name + " " + IntToStr(pattern.ObjectNumber) + " 0 R");
+    owner_.Write(">>");
+  }
   owner_.EndDict();
   owner_.EndObj();
 
@@ -239,6 +246,19 @@ void TPDFPage::SavePage() {
   }
   owner_.EndDict();
   owner_.EndObj();
+}
+
+void TPDFPage::SavePatterns() {
+  const TStreamEncoding encoding = owner_.Compression() == TCompressionType::ctFlate
+                                       ? TStreamEncoding::Deflate(TDeflateLevel::dlDefault)
+                                       : TStreamEncoding::Plain();
+  for (TPagePattern& pattern : patterns_) {
+    TStreamDictionary dictionary;
+    dictionary.Before = pattern.Dictionary;
+    pattern.ObjectNumber = 0;
+    TPDFStreamObject::Write(owner_.Writer(), pattern.ObjectNumber, encoding, dictionary, pattern.Content.data(),
+                            pattern.Content.size());
+  }
 }
 
 void TPDFPage::WriteContentStream() {

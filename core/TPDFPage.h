@@ -4,6 +4,7 @@
 // and text operators keep between calls.
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
+#include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
 #include "platform/io/TStringList.h"
 
@@ -246,11 +248,31 @@ public:
   void SetMiterLimit(long double limit);
   void SetRGBFillColor(long double r, long double g, long double b);
   void SetRGBStrokeColor(long double r, long double g, long double b);
+  // The name of a pattern of the page's resources painted as Pattern
+  // describes, made on first use; the page writes it with itself.
+  std::string TilingPattern(const TTilingPattern& pattern);
+  // Fills with a pattern named by TilingPattern: "/Pattern cs" and its
+  // "scn", each only when it is not in force already.
+  void SetFillPattern(const std::string& name);
+  // The patterns made so far, in order of first use.
+  std::size_t PatternCount() const { return patterns_.size(); }
 
 private:
   // The one place where operator lines are formatted: the operands through
   // FormatNum, one blank between them, then the operator.
   void AppendOperator(std::initializer_list<long double> operands, std::string_view op);
+  struct TPagePattern {
+    std::string Name;
+    std::vector<std::string> Dictionary;
+    std::string Content;
+    int ObjectNumber = 0;
+  };
+  // Writes the page's patterns as pattern objects, numbering them.
+  void SavePatterns();
+  std::vector<TPagePattern> patterns_;
+  // Index into patterns_ by dictionary and content.
+  std::map<std::string, std::size_t> patternIndex_;
+
   // Adds one construction operator to the held path.
   void AppendPathOperator(std::initializer_list<long double> operands, std::string_view op);
   // Writes the held path and ends it with a painting operator.

@@ -498,12 +498,37 @@ void TPDFPage::SetMiterLimit(long double limit) {
 // Colours end no text object: text is painted with the fill colour.
 void TPDFPage::SetRGBFillColor(long double r, long double g, long double b) {
   states_.Current().FillColor = {r, g, b};
+  states_.Current().FillPattern.clear();
   AppendOperator({r, g, b}, "rg");
 }
 
 void TPDFPage::SetRGBStrokeColor(long double r, long double g, long double b) {
   states_.Current().StrokeColor = {r, g, b};
   AppendOperator({r, g, b}, "RG");
+}
+
+// Patterns are told apart by what they paint: the same cell asked for
+// twice is one resource.
+std::string TPDFPage::TilingPattern(const TTilingPattern& pattern) {
+  TPagePattern p;
+  p.Dictionary = pattern.Dictionary(scale_, height_);
+  p.Content = pattern.Content(scale_);
+  std::string key = p.Content;
+  for (const std::string& line : p.Dictionary) key += line + "\n";
+  const auto found = patternIndex_.find(key);
+  if (found != patternIndex_.end()) return patterns_[found->second].Name;
+  p.Name = "P" + std::to_string(patterns_.size() + 1);
+  patternIndex_.emplace(std::move(key), patterns_.size());
+  patterns_.push_back(std::move(p));
+  return patterns_.back().Name;
+}
+
+void TPDFPage::SetFillPattern(const std::string& name) {
+  std::string& written = states_.Current().FillPattern;
+  if (written == name) return;
+  if (written.empty()) AppendLine("/Pattern cs");
+  written = name;
+  AppendLine("/" + name + " scn");
 }
 
 }  // namespace kelvo

@@ -36,6 +36,9 @@ struct TWrittenState {
   // to know what a "Q" brings back. Widths are in points.
   TRGBColor FillColor;
   TRGBColor StrokeColor;
+  // The pattern of the page's resources that fills, in the Pattern colour
+  // space; empty while the fill is FillColor.
+  std::string FillPattern;
   long double LineWidth = 1;
 };
 

@@ -90,6 +90,8 @@ struct TMirrorPen {
 struct TMirrorBrush {
   COLORREF Color = 0;
   bool Hollow = false;
+  UINT Style = BS_SOLID;
+  DWORD Hatch = 0;  // of BS_HATCHED
   bool AlternateFill = false;  // ALTERNATE; false: WINDING
 };
 

@@ -22,14 +22,17 @@ void TEMWParser::PaintClosedPath() {
   if (brush_.Hollow || PaintsNothing()) {
     PaintOpenPath();
   } else if (pen_.Style == PS_NULL) {
+    ApplyBrushFill();
     if (brush_.AlternateFill) {
       page_.EoFill();
     } else {
       page_.Fill();
     }
   } else if (brush_.AlternateFill) {
+    ApplyBrushFill();
     page_.EoFillAndStroke();
   } else {
+    ApplyBrushFill();
     page_.FillAndStroke();
   }
 }
@@ -61,6 +64,7 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.SetInPath(false);
   if (!parser.Brush().Hollow && !parser.PaintsNothing()) {
+    parser.ApplyBrushFill();
     if (parser.Brush().AlternateFill) {
       parser.Page().EoFill();
     } else {

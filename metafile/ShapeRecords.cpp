@@ -42,11 +42,13 @@ void PaintShape(TEMWParser& parser) {
     if (parser.Brush().Hollow) {
       page.Stroke();
     } else {
+      parser.ApplyBrushFill();
       page.FillAndStroke();
     }
   } else if (parser.Brush().Hollow) {
     page.NewPath();
   } else {
+    parser.ApplyBrushFill();
     page.Fill();
   }
 }

@@ -9,6 +9,7 @@
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
+#include "metafile/HatchPattern.h"
 #include "metafile/RecordTable.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/Affine.h"
@@ -312,6 +313,7 @@ void TEMWParser::TakeMixMode(int mode) {
 }
 
 COLORREF TEMWParser::MixedColor(COLORREF color) const {
+  ResolvePaletteIndex(color);
   switch (rop2_) {
     case R2_BLACK: return RGB(0, 0, 0);
     case R2_WHITE: return RGB(255, 255, 255);
@@ -442,6 +444,8 @@ void TEMWParser::SelectStockObject(DWORD index) {
       if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(stock)) {
         brush_.Color = brush->lbColor;
         brush_.Hollow = brush->lbStyle == BS_NULL;
+        brush_.Style = brush->lbStyle;
+        brush_.Hatch = brush->lbHatch;
         if (!textMode_) ApplyBrushColor(true);
       }
       break;
@@ -501,6 +505,8 @@ void TEMWParser::TakeBrush(const LOGBRUSH& brush) {
     if (!textMode_) ApplyBrushColor(true);
   }
   brush_.Hollow = brush.lbStyle == BS_NULL;
+  brush_.Style = brush.lbStyle;
+  brush_.Hatch = brush.lbHatch;
 }
 
 void TEMWParser::TakeFont(const LOGFONTA& font) {
@@ -562,6 +568,28 @@ void TEMWParser::ApplyTextColor() {
 void TEMWParser::ApplyBackgroundColor() {
   ResolvePaletteIndex(text_.Background);
   ApplyFillColor(text_.Background, true);
+}
+
+void TEMWParser::ApplyBrushFill() {
+  if (brush_.Style == BS_HATCHED) ApplyHatchFill(brush_.Color, brush_.Hatch);
+}
+
+// The page keeps one pattern per hatch, colour and background. The fill is
+// no colour afterwards, so the next colour is written whatever it is.
+bool TEMWParser::ApplyHatchFill(COLORREF color, DWORD hatch) {
+  const auto rgb = [](COLORREF c) { return TRGBColor{Red(c), Green(c), Blue(c)}; };
+  ResolvePaletteIndex(color);
+  std::optional<TRGBColor> background;
+  if (text_.OpaqueBackground) {
+    ResolvePaletteIndex(text_.Background);
+    background = rgb(text_.Background);
+  }
+  const std::optional<TTilingPattern> pattern =
+      HatchPattern(hatch, MapX(false, 1), MapY(false, 1), rgb(MixedColor(color)), background);
+  if (!pattern) return false;
+  page_.SetFillPattern(page_.TilingPattern(*pattern));
+  lastFillColor_ = CLR_INVALID;
+  return true;
 }
 
 // The page compares with the pattern in force, so after a "Q" this writes

@@ -157,6 +157,13 @@ public:
   void ApplyLineWidth();
   void ApplyTextColor();
   void ApplyBackgroundColor();
+  // Before a fill with the selected brush: a hatched brush fills with its
+  // pattern, over the background colour when the background mode is
+  // OPAQUE; a solid brush's colour is written already.
+  void ApplyBrushFill();
+  // The same for a hatched brush of the record's own; false for a hatch
+  // that is no hatch style (the brush then fills as a solid one).
+  bool ApplyHatchFill(COLORREF color, DWORD hatch);
   // A fill or stroke colour of the record's own (a region's brush, a
   // pixel), written as the brush's and the pen's are.
   void ApplyFillColor(COLORREF color, bool onlyIfChanged);

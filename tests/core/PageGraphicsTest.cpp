@@ -13,6 +13,7 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFImages.h"
 #include "core/TPDFPage.h"
+#include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/OperatorOrder.h"
@@ -505,6 +506,49 @@ TEST_F(PageGraphicsTest, CloseFiguresClosesEveryOpenSubpath) {
   p.CloseFigures();
   EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 0 m", "1 0 l", "h", "5 5 m", "2 2 m", "3 3 4 4 5 2 c", "h",
                                                     "0 0 1 1 re", "7 7 m", "8 8 l", "h"}));
+}
+
+TEST_F(PageGraphicsTest, TilingPatternsAreResourcesOfTheirPage) {
+  doc.SetProtectionEnabled(true);
+  TPDFPage& p = Begin(144);
+  TTilingPattern cell;
+  cell.CellWidth = 16;
+  cell.CellHeight = 8;
+  cell.Foreground = {1, 0, 0};
+  cell.Rects = {{0, 2, 16, 2}};
+  const std::string name = p.TilingPattern(cell);
+  EXPECT_EQ(name, "P1");
+  EXPECT_EQ(p.TilingPattern(cell), "P1") << "the same cell is one resource";
+  cell.Background = TRGBColor{1, 1, 1};
+  EXPECT_EQ(p.TilingPattern(cell), "P2");
+  EXPECT_EQ(cell.Content(2), "1 1 1 rg\r\n0 0 8 4 re\r\nf\r\n1 0 0 rg\r\n0 2 8 1 re\r\nf\r\n");
+
+  const std::size_t mark = p.Content().Count();
+  p.SetFillPattern("P1");
+  p.SetFillPattern("P1");
+  p.SetFillPattern("P2");
+  p.SetRGBFillColor(0, 0, 1);
+  p.SetFillPattern("P2");
+  EXPECT_EQ(LinesSince(p, mark), "/Pattern cs\n/P1 scn\n/P2 scn\n0 0 1 rg\n/Pattern cs\n/P2 scn\n");
+  p.Rectangle(0, 0, 100, 100);
+  p.Fill();
+  doc.EndDoc();
+
+  const std::string file = dir.File("g.pdf");
+  ASSERT_TRUE(test::CheckPdf(file));
+  const test::PdfInspector pdf = test::PdfInspector::FromFile(file);
+  int patterns = 0;
+  for (const test::PdfObject& object : pdf.Objects()) {
+    if (object.Dictionary.find("/PatternType 1") != std::string::npos) {
+      ++patterns;
+      EXPECT_NE(object.Dictionary.find("/BBox [0 0 8 4]"), std::string::npos) << object.Dictionary;
+      EXPECT_NE(object.Dictionary.find("/Matrix [1 0 0 1 0 842]"), std::string::npos) << "from the page's top";
+    }
+    if (object.Dictionary.find("/Pattern <<") != std::string::npos) {
+      EXPECT_NE(object.Dictionary.find("/P2 "), std::string::npos) << "in the page's resources";
+    }
+  }
+  EXPECT_EQ(patterns, 2);
 }
 
 TEST_F(PageGraphicsTest, APathNothingPaintsIsNotWritten) {
