@@ -16,5 +16,6 @@ inline constexpr const char* SCannotChangeValue = "Cannot change this value";
 inline constexpr const char* SOutOfRange = "Out of range";
 inline constexpr const char* SPageInProgress = "Page in progress";
 inline constexpr const char* SCanvasAlreadyCreated = "Canvas for this page already created";
+inline constexpr const char* SCannotConvertToUnicode = "Cannot convert text to unicode";
 
 }  // namespace kelvo

@@ -168,6 +168,8 @@ void TPDFPage::EndPathObject() {
 void TPDFPage::BeginText() {
   if (inText_) return;
   AppendLine("BT");
+  textX_ = 0;
+  textY_ = 0;
   inText_ = true;
 }
 
@@ -179,7 +181,7 @@ void TPDFPage::EndText() {
 
 void TPDFPage::NumberResources() {
   for (TPDFFont* font : pageFonts_)
-    if (font->ObjectNumber == -1 && font->UsedOnPage) font->ObjectNumber = owner_.GetNextID();
+    if (font->ObjectNumber() == -1 && font->UsedOnPage()) font->SetObjectNumber(owner_.GetNextID());
   for (TPDFImage* image : pageImages_)
     if (image->ObjectNumber == -1) image->Save(owner_);
   SavePatterns();
@@ -212,7 +214,7 @@ void TPDFPage::SavePage() {
   if (!pageFonts_.empty()) {
     owner_.Write("/Font <<");
     for (TPDFFont* font : pageFonts_)
-      if (font->UsedOnPage) owner_.Write("/" + font->ResourceName + " " + IntToStr(font->ObjectNumber) + " 0 R");
+      if (font->UsedOnPage()) owner_.Write("/" + font->ResourceName() + " " + IntToStr(font->ObjectNumber()) + " 0 R");
     owner_.Write(">>");
   }
   if (!pageImages_.empty()) {

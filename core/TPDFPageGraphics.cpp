@@ -375,12 +375,14 @@ void TPDFPage::FillAndStroke() { Paint("B"); }
 void TPDFPage::EoFillAndStroke() { Paint("B*"); }
 void TPDFPage::Stroke() { Paint("S"); }
 
-void TPDFPage::Clip() {
+void TPDFPage::Clip() { ClipBy("W"); }
+
+void TPDFPage::ClipBy(std::string_view op) {
   EndText();
   if (!pathPending_ || clipOpen_) return;
   for (std::string& line : path_) content_.Add(std::move(line));
   path_.clear();
-  content_.Add("W");
+  content_.Add(std::string(op));
   clipOpen_ = true;
 }
 
@@ -432,13 +434,48 @@ void TPDFPage::CloseFigures() {
   path_ = std::move(closed);
 }
 
-void TPDFPage::ClipToPendingPath(const std::function<void()>& beforeLevel) {
+std::vector<std::string> TPDFPage::TakePendingPath() {
+  if (!pathPending_) return {};
+  std::vector<std::string> path = std::move(path_);
+  path_.clear();
+  pathPending_ = false;
+  // A move that no segment follows (another move, a rectangle, or the end
+  // comes next) adds nothing to the path.
+  std::vector<std::string> kept;
+  kept.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const bool move = OperatorOf(path[i]) == "m";
+    const bool nothingFollows =
+        i + 1 == path.size() || OperatorOf(path[i + 1]) == "m" || OperatorOf(path[i + 1]) == "re";
+    if (!(move && nothingFollows)) kept.push_back(std::move(path[i]));
+  }
+  return kept;
+}
+
+void TPDFPage::BeforePendingPath(const std::function<void()>& write) {
+  if (write) DrawBesidePath(write);
+}
+
+std::vector<std::string> TPDFPage::BuildPath(const std::function<void()>& draw) {
+  std::vector<std::string> built;
   DrawBesidePath([&] {
-    if (beforeLevel) beforeLevel();
-    GStateSave();
+    if (draw) draw();
+    built = TakePendingPath();
+    DiscardPath();
   });
-  Clip();
-  NewPath();
+  return built;
+}
+
+void TPDFPage::ClipToPath(const std::vector<std::string>& path, bool evenOdd) {
+  if (path.empty()) return;
+  DrawBesidePath([&] {
+    EndText();
+    path_ = path;
+    pathDepth_ = states_.Depth();
+    pathPending_ = true;
+    ClipBy(evenOdd ? "W*" : "W");
+    NewPath();
+  });
 }
 
 // ---- Graphics state

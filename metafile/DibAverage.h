@@ -11,9 +11,8 @@ namespace kelvo {
 
 // Info is the header with its masks and colour table, Bits the pixel rows.
 // Usage DIB_PAL_COLORS takes the colour table as indices into the default
-// palette. Bitmaps of 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed
-// or with bit fields; nullopt for any other, and for one whose rows do not
-// fit in Bits.
+// palette. Every kind of bitmap that Windows draws; nullopt for one that
+// cannot be read (TDibSource.h).
 std::optional<COLORREF> DibAverageColor(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
                                         DWORD usage);
 

@@ -38,11 +38,11 @@ void TEMWParser::PaintClosedPath() {
 }
 
 // The path starts at the current position, as a GDI path's first figure
-// does when its first record continues from there.
+// does when its first record continues from there. A path left from an
+// earlier bracket is dropped: nothing painted it.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.Page().DiscardPath();
   parser.SetInPath(true);
-  parser.Page().NewPath();
-  parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
 }
 
 // The path stays on the page until a paint or clip record uses it.
@@ -62,6 +62,7 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 // Every paint record ends the path with "n" as well, so that nothing of it
 // is left for a later clip, whatever the paint operator was.
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   if (!parser.Brush().Hollow && !parser.PaintsNothing()) {
     parser.ApplyBrushFill();
@@ -77,6 +78,7 @@ void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
 // Windows closes the open figures before it strokes them: their closing
 // edges are part of the outline.
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.Page().CloseFigures();
   parser.PaintClosedPath();
@@ -84,6 +86,7 @@ void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
 }
 
 void HandleStrokePath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.PaintOpenPath();
   parser.Page().NewPath();

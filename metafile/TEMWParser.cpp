@@ -132,7 +132,10 @@ TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
 }  // namespace
 
 TEMWParser::TEMWParser(TPDFPage& page)
-    : page_(page), scratchMetafile_(std::make_unique<TMetafile>()), shadowContext_(nullptr, &DeleteDC) {
+    : page_(page),
+      scratchMetafile_(std::make_unique<TMetafile>()),
+      pageClip_(page),
+      shadowContext_(nullptr, &DeleteDC) {
   TPDFDocument& document = page.Owner();
   const HDC reference = document.ReferenceDC();
   factorX_ = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSX));
@@ -168,6 +171,7 @@ void TEMWParser::Execute() {
   GetObjectA(GetCurrentObject(shadowDC_, OBJ_FONT), sizeof text_.Font, &text_.Font);
 
   TakeTransform(XFORM{});
+  ResetTextSpacing();
   ResetState();
   TakeDefaultPenAndBrush();
 
@@ -177,6 +181,14 @@ void TEMWParser::Execute() {
   for (std::size_t i = 1; i < handles_.size(); ++i) DeleteObject(handles_[i]);
   handles_.clear();
   handles_.shrink_to_fit();
+  page_.SetBaseLine(false);
+  ResetTextSpacing();
+}
+
+void TEMWParser::ResetTextSpacing() {
+  page_.SetHorizontalScaling(100);
+  page_.SetCharacterSpacing(0);
+  page_.SetWordSpacing(0);
 }
 
 bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
@@ -185,6 +197,7 @@ bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
 }
 
 void TEMWParser::DispatchRecord(const TEmfRecord& record) {
+  if (clipOutOfStep_ && !page_.PathPending()) SyncClip();
   const TRecordEntry* entry = FindRecordEntry(record.Type());
   const bool isText = entry != nullptr && entry->IsText;
   if (path_.InPath && isText) return;
@@ -209,11 +222,15 @@ void TEMWParser::ResetState() {
   text_.VerticalAlign = 0;
   text_.HorizontalAlign = 0;
   text_.UpdateCP = false;
-  clip_.Active = false;
+  clip_.Region = {};
+  savedClips_.clear();
+  clipOutOfStep_ = false;
   path_.InPath = false;
   path_.ArcCounterClockwise = true;
   world_.ScaleX = 1;
   world_.ScaleY = 1;
+  world_.M12 = 0;
+  world_.M21 = 0;
   stateDirty_ = true;
   mapping_.MapMode = MM_TEXT;
   brush_.Hollow = false;
@@ -228,6 +245,16 @@ void TEMWParser::ResetState() {
   ReleaseDC(nullptr, screen);
 }
 
+TRealPoint TEMWParser::MapPoint(long double x, long double y) const {
+  const long double dx = mapping_.LogicalToDeviceX(x);
+  const long double dy = mapping_.LogicalToDeviceY(y);
+  if (world_.AxisAligned()) {
+    return RealPoint(dx * world_.ScaleX * factorX_ + world_.OffsetX, dy * world_.ScaleY * factorY_ + world_.OffsetY);
+  }
+  return RealPoint((dx * world_.ScaleX + dy * world_.M21) * factorX_ + world_.OffsetX,
+                   (dx * world_.M12 + dy * world_.ScaleY) * factorY_ + world_.OffsetY);
+}
+
 long double TEMWParser::MapX(bool mapped, long double x) const {
   if (!mapped) return x * factorX_;
   return mapping_.LogicalToDeviceX(x) * world_.ScaleX * factorX_ + world_.OffsetX;
@@ -238,8 +265,12 @@ long double TEMWParser::MapY(bool mapped, long double y) const {
   return mapping_.LogicalToDeviceY(y) * world_.ScaleY * factorY_ + world_.OffsetY;
 }
 
+// The sign of the determinant of the mapping's linear part.
 bool TEMWParser::MappingMirrors() const {
-  return (MapX(true, 1) - MapX(true, 0)) * (MapY(true, 1) - MapY(true, 0)) < 0;
+  const TRealPoint o = MapPoint(0, 0);
+  const TRealPoint x = MapPoint(1, 0);
+  const TRealPoint y = MapPoint(0, 1);
+  return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x) < 0;
 }
 
 // ---- State records
@@ -330,10 +361,18 @@ void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = di
 void TEMWParser::SaveDC() {
   if (kelvo::SaveDC(shadowDC_) == 0) return;
   if (!dcKeepsTransform_) ownTransform_.Save();
+  savedClips_.push_back(clip_.Region);
 }
 
+// The clip follows the shadow context's rule for which level a restore
+// brings back (counted back when negative, by number from 1 when positive).
 void TEMWParser::RestoreDC(int relative) {
-  kelvo::RestoreDC(shadowDC_, relative);
+  const long long depth = static_cast<long long>(savedClips_.size());
+  const long long level = relative > 0 ? relative : depth + relative + 1;
+  if (kelvo::RestoreDC(shadowDC_, relative) && level >= 1 && level <= depth) {
+    clip_.Region = savedClips_[static_cast<std::size_t>(level - 1)];
+    savedClips_.resize(static_cast<std::size_t>(level - 1));
+  }
   if (dcKeepsTransform_) {
     XFORM world;
     if (GetWorldTransform(shadowDC_, world)) TakeTransform(world);
@@ -352,18 +391,10 @@ void TEMWParser::TakeShadowState() {
   text_.Background = s.BkColor;
   brush_.AlternateFill = s.AlternateFill;
 
-  if (clip_.Active) {
-    ClipClosed();
-    page_.GStateRestore();
-    // The "Q" took back the colours, width and dash written inside the
-    // clip level: write the pen and brush in force again, so that the
-    // state read back below is compared with what the page really has.
-    ApplyPenColor();
-    if (!textMode_) ApplyBrushColor(false);
-    ApplyPenDash();
-    ApplyPenEnds();
-    ApplyLineWidth();
-  }
+  // A "Q" that closes a clip level takes back the colours, width and dash
+  // written inside it: the pen and brush in force are written again, so
+  // that the state read back below is compared with what the page has.
+  SyncClip();
 
   miterLimit_ = s.MiterLimit;
   page_.SetMiterLimit(miterLimit_);
@@ -488,7 +519,7 @@ void TEMWParser::TakePen(const TLogicalPen& pen) {
 // dash, caps and joins with what it has written, so a pen of the same
 // shape writes none of them again.
 void TEMWParser::TakePenShape(const TLogicalPen& pen) {
-  const long double logicalUnit = std::fabs(ScaleFactorX() * world_.ScaleX);
+  const long double logicalUnit = std::fabs(ScaleFactorX() * world_.WidthScale());
   pen_.Style = pen.Style;
   pen_.Width = pen.Geometric ? std::fabs(logicalUnit * pen.Width) : 1;
   pen_.EndCap = pen.EndCap;
@@ -647,20 +678,70 @@ void TEMWParser::SetTextMode(bool value) {
 
 // ---- Clipping and paths
 
-void TEMWParser::ClipOpened(bool isRect, const TRealRect& rect) {
-  clip_.Active = true;
-  clip_.IsRect = isRect;
-  if (isRect) clip_.Rect = rect;
+// A path object admits no clip operator: while a path is being built the
+// page's clip waits, and is brought into step before the path is painted
+// or taken (ClipBeforePendingPath), or once no path is pending.
+void TEMWParser::SyncClip() {
+  if (page_.PathPending()) {
+    clipOutOfStep_ = true;
+    return;
+  }
+  WritePageClip();
 }
 
-void TEMWParser::ClipClosed() {
-  clip_.Active = false;
+void TEMWParser::ClipBeforePendingPath() {
+  if (clipOutOfStep_) page_.BeforePendingPath([this] { WritePageClip(); });
+}
+
+void TEMWParser::WritePageClip() {
+  pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
+  clipOutOfStep_ = false;
+}
+
+void TEMWParser::WriteStateAfterClose() {
   stateDirty_ = true;
+  ApplyPenColor();
+  if (textMode_) {
+    ApplyTextColor();
+  } else {
+    ApplyBrushColor(false);
+  }
+  ApplyPenDash();
+  ApplyPenEnds();
+  ApplyLineWidth();
+}
+
+void TEMWParser::ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw) {
+  auto part = std::make_shared<TClipPart>();
+  part->Path = page_.BuildPath(draw);
+  // A part that encloses nothing is a path of no area, not no path.
+  if (part->Path.empty()) part->Path = page_.BuildPath([this] { page_.Rectangle(0, 0, 0, 0); });
+  part->EvenOdd = evenOdd;
+  clip_.Region = clip_.Region.Combined(mode, std::move(part));
+  SyncClip();
+}
+
+bool TEMWParser::ClipWithPendingPath(unsigned mode, bool evenOdd) {
+  if (!page_.PathPending()) return false;
+  ClipBeforePendingPath();
+  auto part = std::make_shared<TClipPart>();
+  part->Path = page_.TakePendingPath();
+  part->EvenOdd = evenOdd;
+  clip_.Region = clip_.Region.Combined(mode, std::move(part));
+  SyncClip();
+  return true;
+}
+
+void TEMWParser::RemoveClip() {
+  clip_.Region = {};
+  SyncClip();
 }
 
 void TEMWParser::SetInPath(bool value) {
   path_.InPath = value;
-  if (value) page_.MoveTo(MapX(true, path_.CurrentPos.X), MapY(true, path_.CurrentPos.Y));
+  if (!value) return;
+  const TRealPoint start = MapPoint(path_.CurrentPos.X, path_.CurrentPos.Y);
+  page_.MoveTo(start.x, start.y);
 }
 
 }  // namespace kelvo

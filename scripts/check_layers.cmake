@@ -1,7 +1,7 @@
 # Checks that the layers depend on each other one way only:
 #   host > metafile > core > fonts > codecs > platform
 # and within platform
-#   gdi > fonts > text > base,  gdi > io > base
+#   jpeg > gdi > fonts > text > base,  gdi > io > base
 # (fonts and codecs stand side by side under core; fonts may use codecs).
 # A layer's sources may include only its own headers and those of the
 # layers below it, and its CMakeLists.txt may link only the libraries of the
@@ -13,8 +13,8 @@ if(NOT ROOT)
   message(FATAL_ERROR "check_layers: set ROOT to the source folder")
 endif()
 
-set(layers platform/base platform/io platform/text platform/fonts platform/gdi codecs fonts core metafile host)
-set(platform_layers platform/base platform/io platform/text platform/fonts platform/gdi)
+set(layers platform/base platform/io platform/text platform/fonts platform/gdi platform/jpeg codecs fonts core metafile host)
+set(platform_layers platform/base platform/io platform/text platform/fonts platform/gdi platform/jpeg)
 
 # What each layer may use besides itself.
 set(below_platform/base "")
@@ -22,6 +22,7 @@ set(below_platform/io platform/base)
 set(below_platform/text platform/base)
 set(below_platform/fonts platform/text platform/base)
 set(below_platform/gdi platform/fonts platform/io platform/text platform/base)
+set(below_platform/jpeg platform/gdi platform/fonts platform/io platform/text platform/base)
 set(below_codecs ${platform_layers})
 set(below_fonts codecs ${platform_layers})
 set(below_core fonts codecs ${platform_layers})
@@ -35,6 +36,7 @@ set(library_platform/io kelvo_platform_io)
 set(library_platform/text kelvo_platform_text)
 set(library_platform/fonts kelvo_platform_fonts)
 set(library_platform/gdi kelvo_platform_gdi)
+set(library_platform/jpeg kelvo_platform_jpeg)
 set(library_codecs kelvo_codecs)
 set(library_fonts kelvo_fonts)
 set(library_core kelvo_core)

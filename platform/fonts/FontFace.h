@@ -86,6 +86,8 @@ public:
   const std::vector<BYTE>& Charsets() const { return charsets_; }
   bool HasCharset(BYTE charset) const;
   const TFaceMetrics& Metrics() const { return metrics_; }
+  // maxp numGlyphs.
+  int GlyphCount() const { return numGlyphs_; }
 
   // Glyph of a character through the Windows map that the embedders read
   // (the (3,1) subtable, else the last (3,0) one); 0 when unmapped.

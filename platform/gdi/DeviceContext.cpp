@@ -54,6 +54,7 @@ HDC CreateCompatibleDC(HDC dc) {
   memory->IsScreen = false;
   memory->WorldTransforms = device.WorldTransforms;
   memory->State = TDCState(DevicePixels(device), DeviceMillimetres(device));
+  memory->State.Bitmap = TObjectHold(DefaultBitmap());
   return memory;
 }
 
@@ -107,6 +108,10 @@ HGDIOBJ SelectObject(HDC dc, const HGDIOBJ& object) {
     case OBJ_EXTPEN: slot = &dc->State.Pen; break;
     case OBJ_BRUSH: slot = &dc->State.Brush; break;
     case OBJ_FONT: slot = &dc->State.Font; break;
+    case OBJ_BITMAP:
+      if (dc->IsScreen) return nullptr;
+      slot = &dc->State.Bitmap;
+      break;
     default: return nullptr;
   }
   HGDIOBJ previous = slot->Get();
@@ -121,6 +126,7 @@ HGDIOBJ GetCurrentObject(HDC dc, DWORD type) {
     case OBJ_BRUSH: return dc->State.Brush.Get();
     case OBJ_FONT: return dc->State.Font.Get();
     case OBJ_PAL: return dc->State.Palette.Get();
+    case OBJ_BITMAP: return dc->State.Bitmap.Get();
     default: return nullptr;
   }
 }

@@ -89,6 +89,8 @@ struct TDCState {
   TObjectHold Brush;
   TObjectHold Font;
   TObjectHold Palette;
+  // The bitmap a memory context draws into; none for other contexts.
+  TObjectHold Bitmap;
   COLORREF BkColor = 0x00FFFFFF;
   COLORREF TextColor = 0x00000000;
   int BkMode = OPAQUE;
@@ -128,7 +130,8 @@ int ReleaseDC(void* window, HDC dc);
 // result is null. Give a context back with DeleteDC.
 HDC CreateICA(const std::string& driver, const std::string& device, const std::string& port);
 // A memory context for the device of DC (the screen's when DC is null),
-// with a fresh state; give it back with DeleteDC.
+// with a fresh state and the one-pixel monochrome bitmap selected; give it
+// back with DeleteDC.
 HDC CreateCompatibleDC(HDC dc);
 bool DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
@@ -150,12 +153,13 @@ constexpr std::size_t kMaxSaveDepth = 65536;
 int SaveDC(HDC dc);
 bool RestoreDC(HDC dc, int level);
 
-// Pens (extended ones too), brushes and fonts (palettes are not selected
-// this way). Returns the object that was selected before, or null, changing
-// nothing, for a null or dead handle or one of another type.
+// Pens (extended ones too), brushes, fonts and, into a memory context,
+// bitmaps (palettes are not selected this way). Returns the object that was
+// selected before, or null, changing nothing, for a null or dead handle or
+// one of another type.
 HGDIOBJ SelectObject(HDC dc, const HGDIOBJ& object);
-// OBJ_PEN (the selected pen, extended or not), OBJ_BRUSH, OBJ_FONT or
-// OBJ_PAL; null for any other type.
+// OBJ_PEN (the selected pen, extended or not), OBJ_BRUSH, OBJ_FONT, OBJ_PAL
+// or OBJ_BITMAP; null for any other type.
 HGDIOBJ GetCurrentObject(HDC dc, DWORD type);
 
 // Modes and colours. Each Set call returns the previous value, or 0

@@ -1,10 +1,16 @@
 #pragma once
-// The class library's error for data that is not a picture it can load.
+// The class library's errors for data that is not a picture it can load,
+// and for an operation that a picture cannot do.
 #include "platform/base/Exception.h"
 
 namespace kelvo {
 
 class EInvalidGraphic : public Exception {
+public:
+  using Exception::Exception;
+};
+
+class EInvalidGraphicOperation : public Exception {
 public:
   using Exception::Exception;
 };

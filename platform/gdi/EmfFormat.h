@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/RasterOperation.h"
 
 namespace kelvo {
 
@@ -187,10 +188,6 @@ constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
 constexpr DWORD BI_JPEG = 4;
 constexpr DWORD BI_PNG = 5;
-
-// Raster operations that the conversions write.
-constexpr DWORD SRCCOPY = 0x00CC0020;
-constexpr DWORD PATCOPY = 0x00F00021;
 
 // Record sizes and offsets fixed by the format.
 constexpr std::size_t kEmrHeaderMinSize = 88;     // up to szlMillimeters

@@ -12,7 +12,7 @@ namespace kelvo {
 
 namespace {
 
-HGDIOBJ NewObject(std::variant<LOGPEN, LOGBRUSH, HFONT, TPaletteObject, TExtPenObject> data, bool stock = false) {
+HGDIOBJ NewObject(decltype(TGdiObject::Data) data, bool stock = false) {
   auto object = std::make_shared<TGdiObject>();
   object->Data = std::move(data);
   object->Stock = stock;
@@ -218,15 +218,27 @@ HGDIOBJ GetStockObject(int index) {
   return stock[static_cast<std::size_t>(index)];
 }
 
+HGDIOBJ CreateBitmapObject(TBitmapPixels pixels) { return NewObject(std::move(pixels)); }
+
+HGDIOBJ DefaultBitmap() {
+  static const HGDIOBJ bitmap = NewObject(TBitmapPixels(1, 1, 1, true), true);
+  return bitmap;
+}
+
+TBitmapPixels* BitmapPixelsOf(const HGDIOBJ& object) {
+  if (!IsLiveObject(object)) return nullptr;
+  return std::get_if<TBitmapPixels>(&object.Object()->Data);
+}
+
 DWORD GetObjectType(const HGDIOBJ& object) {
   if (!IsLiveObject(object)) return 0;
-  switch (object.Object()->Data.index()) {
-    case 0: return OBJ_PEN;
-    case 1: return OBJ_BRUSH;
-    case 2: return OBJ_FONT;
-    case 3: return OBJ_PAL;
-    default: return OBJ_EXTPEN;
-  }
+  const auto& data = object.Object()->Data;
+  if (std::holds_alternative<LOGPEN>(data)) return OBJ_PEN;
+  if (std::holds_alternative<TExtPenObject>(data)) return OBJ_EXTPEN;
+  if (std::holds_alternative<LOGBRUSH>(data)) return OBJ_BRUSH;
+  if (std::holds_alternative<HFONT>(data)) return OBJ_FONT;
+  if (std::holds_alternative<TBitmapPixels>(data)) return OBJ_BITMAP;
+  return OBJ_PAL;
 }
 
 int GetObjectA(const HGDIOBJ& object, int size, void* buffer) {
@@ -250,6 +262,14 @@ int GetObjectA(const HGDIOBJ& object, int size, void* buffer) {
     const int n = std::min(size, static_cast<int>(sizeof(LOGFONTA)));
     std::memcpy(buffer, &narrow, static_cast<std::size_t>(n));
     return n;
+  }
+  if (const TBitmapPixels* pixels = std::get_if<TBitmapPixels>(&data)) {
+    BITMAP bitmap;
+    bitmap.bmWidth = pixels->Width();
+    bitmap.bmHeight = pixels->Height();
+    bitmap.bmWidthBytes = static_cast<LONG>(pixels->Stride());
+    bitmap.bmBitsPixel = static_cast<WORD>(pixels->BitsPerPixel());
+    return CopyRecord(bitmap, size, buffer);
   }
   const auto& palette = std::get<TPaletteObject>(data);
   const WORD count = static_cast<WORD>(std::min<std::size_t>(palette.Entries.size(), 0xFFFF));

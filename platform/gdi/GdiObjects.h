@@ -15,6 +15,7 @@
 #include "platform/fonts/FontTypes.h"
 #include "platform/fonts/TRealizedFont.h"
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/TBitmapPixels.h"
 
 namespace kelvo {
 
@@ -136,10 +137,22 @@ struct TPaletteObject {
   std::vector<PALETTEENTRY> Entries;
 };
 
+// What GetObjectA answers for a bitmap; bmBits is null (the pixels are
+// reached through the bitmap's own calls).
+struct BITMAP {
+  LONG bmType = 0;
+  LONG bmWidth = 0;
+  LONG bmHeight = 0;
+  LONG bmWidthBytes = 0;
+  WORD bmPlanes = 1;
+  WORD bmBitsPixel = 1;
+  void* bmBits = nullptr;
+};
+
 // What a handle names. Holds and DeletePending are kept by the functions
 // below and by TObjectHold; nobody else changes them.
 struct TGdiObject {
-  std::variant<LOGPEN, LOGBRUSH, HFONT, TPaletteObject, TExtPenObject> Data;
+  std::variant<LOGPEN, LOGBRUSH, HFONT, TPaletteObject, TBitmapPixels, TExtPenObject> Data;
   bool Stock = false;
   bool DeletePending = false;
   int Holds = 0;
@@ -201,15 +214,24 @@ HGDIOBJ CreateBrushIndirect(const LOGBRUSH& brush);
 // no stock object (9, and above 19).
 HGDIOBJ GetStockObject(int index);
 
-// OBJ_PEN, OBJ_EXTPEN, OBJ_BRUSH, OBJ_FONT or OBJ_PAL; 0 for a null or dead
+// A bitmap object over the given pixels.
+HGDIOBJ CreateBitmapObject(TBitmapPixels pixels);
+// The one-pixel monochrome bitmap that a memory device context holds until
+// another is selected into it; never deleted.
+HGDIOBJ DefaultBitmap();
+// The pixels of a bitmap object; null for any other object and for a dead
 // handle.
+TBitmapPixels* BitmapPixelsOf(const HGDIOBJ& object);
+
+// OBJ_PEN, OBJ_EXTPEN, OBJ_BRUSH, OBJ_FONT, OBJ_PAL or OBJ_BITMAP; 0 for a
+// null or dead handle.
 DWORD GetObjectType(const HGDIOBJ& object);
 
 // Copies the object's logical record into Buffer and returns the number of
 // bytes stored: a LOGPEN (16 bytes), an EXTLOGPEN and its style entries
-// (24 bytes and 4 per entry), a LOGBRUSH (12), a LOGFONTA (60; a
-// shorter buffer gets its first Size bytes) or, for a palette, its number of
-// entries as a WORD (2). With no buffer, the size the record needs. 0 for a
+// (24 bytes and 4 per entry), a LOGBRUSH (12), a LOGFONTA (60; a shorter
+// buffer gets its first Size bytes), a BITMAP or, for a palette, its number
+// of entries as a WORD (2). With no buffer, the size the record needs. 0 for a
 // null or dead handle or a buffer too small for a pen, brush or palette.
 // A font's face name is given in code page 1252, NUL-terminated, with the
 // rest of the 32 bytes zero.

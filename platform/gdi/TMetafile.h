@@ -12,14 +12,17 @@
 #include "platform/gdi/EInvalidGraphic.h"
 #include "platform/gdi/EmfFormat.h"
 #include "platform/gdi/EmfRecord.h"
+#include "platform/gdi/TGraphic.h"
 
 namespace kelvo {
 
 class TStream;
 
-class TMetafile {
+class TMetafile : public TGraphic {
 public:
   TMetafile() = default;
+
+  const char* ClassName() const override { return "TMetafile"; }
 
   // Raises "Cannot open file "%s". %s" for a file that cannot be opened,
   // "Stream read error" when the data is shorter than its header says, and
@@ -37,14 +40,14 @@ public:
   // cannot be used gives the size of the bounds instead, and 0 when those
   // cannot be used either. SetWidth and SetHeight change what is reported
   // (and so the size a canvas draws the metafile at).
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
   void SetWidth(int width) { width_ = width; }
   void SetHeight(int height) { height_ = height; }
   bool Enhanced() const { return enhanced_; }
   void SetEnhanced(bool enhanced) { enhanced_ = enhanced; }
 
-  bool Empty() const { return data_.empty(); }
+  bool Empty() const override { return data_.empty(); }
   // The enhanced-metafile bytes, header first, ending with EMR_EOF; nBytes
   // and nRecords of the header match them.
   const std::vector<std::uint8_t>& Data() const { return data_; }

@@ -212,7 +212,7 @@ TEST_F(DrawingStateTest, UserStylesAndAlternatePensDrawTheirOwnDashes) {
 // Every EMR_LINETO is a path of its own: with square ends the corner of two
 // wide lines would show a notch, which Windows' round ends fill.
 TEST_F(DrawingStateTest, AChainOfWideLinesHasRoundEndsAndNoNotch) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(2)
                                                             .CreatePen(1, PS_SOLID, 20, 0)
                                                             .SelectObject(1)
@@ -227,7 +227,7 @@ TEST_F(DrawingStateTest, AChainOfWideLinesHasRoundEndsAndNoNotch) {
 }
 
 TEST_F(DrawingStateTest, AHairlineUnderAZoomedMappingIsOnePixelWide) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(2)
                                                             .SetMapMode(MM_ANISOTROPIC)
                                                             .SetWindowExt(1, 1)
@@ -243,7 +243,7 @@ TEST_F(DrawingStateTest, AHairlineUnderAZoomedMappingIsOnePixelWide) {
 }
 
 TEST_F(DrawingStateTest, AUserStyledPenLeavesItsGaps) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(2)
                                                             .ExtCreatePen(1, PS_COSMETIC | PS_USERSTYLE, 1, 0, {10, 10})
                                                             .SelectObject(1)
@@ -322,7 +322,7 @@ TEST_F(DrawingStateTest, MixModesPaintPensAndBrushes) {
 }
 
 TEST_F(DrawingStateTest, NothingIsPaintedUnderTheNopMixMode) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(3)
                                                             .SelectStockObject(NULL_PEN)
                                                             .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
@@ -683,30 +683,31 @@ TEST_F(DrawingStateTest, RestoreReadsBackAPenDeletedWhileSelected) {
 TEST_F(DrawingStateTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
-                                    .IntersectClipRect({0, 0, 80, 80})
                                     .CreatePen(1, PS_DASH, 4, RGB(255, 0, 0))
                                     .SelectObject(1)
                                     .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
                                     .SelectObject(2)
                                     .SaveDC()
+                                    .IntersectClipRect({0, 0, 80, 80})
                                     .RestoreDC(-1)
                                     .Rectangle({0, 0, 40, 40}));
   const auto q = std::find(lines.begin(), lines.end(), "Q");
   ASSERT_NE(q, lines.end());
-  EXPECT_EQ(Lines(q, lines.end()),
-            (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "[4 4] 0 d", "1 J", "1 j", "3 w", "0 842 30 -30 re", "B"}));
+  // The dash was written before the level's "q": the "Q" keeps it, and the
+  // page writes it only when it differs.
+  EXPECT_EQ(Lines(q, lines.end()), (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "3 w", "0 842 30 -30 re", "B"}));
 }
 
-TEST_F(DrawingStateTest, RestoreClosesAnOpenClipLevel) {
-  Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}));
+TEST_F(DrawingStateTest, RestoreClosesTheClipLevelOfTheSavedLevel) {
+  Translate(EmfBuilder().SaveDC().IntersectClipRect({0, 0, 80, 40}));
   // As text output leaves it: the fill is the text's, nothing is dirty.
   parser().SetTextMode(true);
   parser().ApplyTextColor();
   parser().SetStateDirty(false);
-  // After the "Q" the pen in force is written again (in text mode the fill
-  // stays the text's); the restored stock pen is the same pen.
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0.75 w"}));
-  EXPECT_FALSE(parser().Clip().Active);
+  // After the "Q" the pen in force is written again and, in text mode, the
+  // text's fill; the restored stock pen is the same pen.
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0 0 0 rg", "0.75 w"}));
+  EXPECT_FALSE(parser().ClipActive());
   EXPECT_TRUE(parser().StateDirty());
   EXPECT_TRUE(parser().TextMode()) << "a restore keeps text mode";
 }

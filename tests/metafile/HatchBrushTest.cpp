@@ -74,7 +74,7 @@ TEST_F(HatchBrushTest, HatchStylesOutsideTheSixFillSolid) {
 // A fill over a red square: the lines are one pixel every eight, between
 // them the red shows under TRANSPARENT and the background under OPAQUE.
 TEST_F(HatchBrushTest, HatchedFillsShowWhatLiesBeneathOnlyWhenTransparent) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(3)
                                                             .SelectStockObject(NULL_PEN)
                                                             .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))

@@ -39,19 +39,19 @@ Lines Concat(std::initializer_list<Lines> parts) {
 }
 
 // What EMR_BEGINPATH writes at the current position (0, 0).
-const Lines kBegin = {"0 842 m", "n", "0 842 m"};
+const Lines kBegin = {"0 842 m"};
 
 // ---- The bracket
 
 TEST_F(PathRecordsTest, BracketOfALineStrokedWithTheSolidPen) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).EndPath().StrokePath());
-  EXPECT_EQ(lines, (Lines{"0 842 m", "n", "0 842 m", "30 812 l", "S", "n"}));
+  EXPECT_EQ(lines, (Lines{"0 842 m", "30 812 l", "S", "n"}));
   EXPECT_FALSE(parser().Path().InPath);
 }
 
 TEST_F(PathRecordsTest, BracketStartsAtTheCurrentPosition) {
   const Lines lines = Translate(EmfBuilder().MoveTo(80, 80).BeginPath());
-  EXPECT_EQ(lines, (Lines{"60 782 m", "n", "60 782 m"}));
+  EXPECT_EQ(lines, (Lines{"60 782 m"}));
   EXPECT_TRUE(parser().Path().InPath);
 }
 
@@ -122,7 +122,7 @@ TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
     const char* Name;
     std::function<void(EmfBuilder&)> Between;
     DWORD Paint;
-    Lines Expected;  // after the bracket's "0 842 m", "n"
+    Lines Expected;
   };
   const Lines kPath = {"0 842 m", "0 842 60 -30 re"};
   const TCase cases[] = {
@@ -131,7 +131,7 @@ TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
       {"a dashed pen", [](EmfBuilder& b) { b.CreatePen(1, PS_DASH, 2, RGB(0, 0, 255)).SelectObject(1); },
        EMR_STROKEPATH, Concat({{"0 0 1 RG", "[4 4] 0 d", "1 J", "1 j", "1.5 w"}, kPath, {"S", "n"}})},
       {"a clip", [](EmfBuilder& b) { b.IntersectClipRect({0, 0, 40, 40}); }, EMR_STROKEANDFILLPATH,
-       Concat({{"q", "n", "0 842 30 -30 re", "W", "n"}, kPath, {"B*", "n"}})},
+       Concat({{"q", "0 842 30 -30 re", "W", "n"}, kPath, {"B*", "n"}})},
       {"a line of its own", [](EmfBuilder& b) { b.LineTo(40, 40); }, EMR_FILLPATH,
        Concat({{"0 842 m", "30 812 l", "S"}, kPath, {"f*", "n"}})},
   };
@@ -141,7 +141,7 @@ TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
     builder.Handles(2).BeginPath().Rectangle({0, 0, 80, 40}).EndPath();
     c.Between(builder);
     builder.Record(c.Paint, kNoBounds);
-    EXPECT_EQ(Translate(builder), Concat({{"0 842 m", "n"}, c.Expected}));
+    EXPECT_EQ(Translate(builder), c.Expected);
   }
 }
 
@@ -152,10 +152,10 @@ TEST_F(PathRecordsTest, StrokeAndFillClosesOpenFiguresBeforeStroking) {
                                     .Polygon16({{0, 80}, {40, 80}, {40, 120}})
                                     .EndPath()
                                     .StrokeAndFillPath());
-  EXPECT_EQ(lines, (Lines{"0 842 m", "n", "0 842 m", "0 842 m", "30 812 l", "60 842 l", "h", "0 782 m", "30 782 l",
+  EXPECT_EQ(lines, (Lines{"0 842 m", "0 842 m", "30 812 l", "60 842 l", "h", "0 782 m", "30 782 l",
                           "30 752 l", "h", "B*", "n"}));
 
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(2)
                                                             .CreatePen(1, PS_SOLID, 20, 0)
                                                             .SelectObject(1)
@@ -169,7 +169,7 @@ TEST_F(PathRecordsTest, StrokeAndFillClosesOpenFiguresBeforeStroking) {
 }
 
 TEST_F(PathRecordsTest, APathIsFilledWithTheBrushSelectedAfterItsBracket) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(2)
                                                             .SelectStockObject(NULL_PEN)
                                                             .BeginPath()
@@ -291,7 +291,7 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
 // A polygon closed with "h" has its join at the first corner too; a line
 // back to the first point would leave a notch there with square ends.
 TEST_F(PathRecordsTest, APolyPolygonHasAllItsCornersJoined) {
-  const std::optional<test::PageRaster> raster =
+  const std::optional<test::RenderedPage> raster =
       Render(EmfBuilder()
                  .Handles(2)
                  .ExtCreatePen(1, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 20, 0)
@@ -352,7 +352,7 @@ TEST_F(PathRecordsTest, PolyRecordsInsideABracketAddToThePath) {
     EmfBuilder builder;
     builder.MoveTo(80, 80).BeginPath();
     c.Add(builder);
-    EXPECT_EQ(Translate(builder), Concat({{"60 782 m", "n", "60 782 m"}, c.Expected}));
+    EXPECT_EQ(Translate(builder), Concat({{"60 782 m"}, c.Expected}));
     EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
     EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
     EXPECT_TRUE(parser().Path().InPath);

@@ -51,7 +51,7 @@ bool EndsWith(const std::string& line, const std::string& end) {
 }
 
 // What EMR_BEGINPATH writes at the current position (0, 0).
-const Lines kBegin = {"0 842 m", "n", "0 842 m"};
+const Lines kBegin = {"0 842 m"};
 
 // ---- Rectangles, rounded rectangles and ellipses
 
@@ -184,7 +184,7 @@ TEST_F(ShapeRecordsTest, AMirroringMappingTurnsArcsRound) {
 }
 
 TEST_F(ShapeRecordsTest, ArcsUnderAMirroredYAxisRunTheOtherWayOnThePage) {
-  const std::optional<test::PageRaster> raster = Render(EmfBuilder()
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
                                                             .Handles(2)
                                                             .SetMapMode(MM_ANISOTROPIC)
                                                             .SetWindowExt(1, 1)
@@ -317,12 +317,11 @@ TEST_F(ShapeRecordsTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
 // painted beside it, and the path is stroked whole afterwards.
 TEST_F(ShapeRecordsTest, PixelInsideABracketIsPaintedBesideThePath) {
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().LineTo(40, 40).SetPixel(0, 0, RGB(255, 0, 0)).EndPath().StrokePath()),
-            (Lines{"0 842 m", "n", "n", "1 0 0 RG", "-0.375 842 m", "0.375 842 l", "S", "0 0 0 RG", "0 842 m",
-                   "30 812 l", "S", "n"}));
+            (Lines{"n", "1 0 0 RG", "-0.375 842 m", "0.375 842 l", "S", "0 0 0 RG", "0 842 m", "30 812 l", "S", "n"}));
 }
 
-// ---- Filled regions: rectangles in device pixels, (0, 0, 40, 40) is
-// "0 842 30 -30 re" and (80, 0, 120, 40) "60 842 30 -30 re".
+// ---- Filled regions: rectangles in logical units, taken as they are:
+// (0, 0, 40, 40) is "0 842 30 -30 re" and (80, 0, 120, 40) "60 842 30 -30 re".
 
 const std::vector<RECTL> kTwoRects = {{0, 0, 40, 40}, {80, 0, 120, 40}};
 const Lines kTwoRectLines = {"n", "0 842 30 -30 re", "60 842 30 -30 re"};
@@ -363,6 +362,17 @@ TEST_F(ShapeRecordsTest, FillRgnPaintsWithTheRecordsBrush) {
     builder.FillRgn(test::kNoBounds, c.Brush, kTwoRects);
     EXPECT_EQ(Translate(builder), c.Expected);
   }
+}
+
+// FillRgn maps its region like the corners of a figure.
+TEST_F(ShapeRecordsTest, FillRgnIsMappedLikeAFigure) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .SetMapMode(MM_ANISOTROPIC)
+                                    .SetWindowExt(100, 100)
+                                    .SetViewportExt(50, 50)
+                                    .SetViewportOrg(40, 20)
+                                    .FillRgn(test::kNoBounds, WHITE_BRUSH | ENHMETA_STOCK_OBJECT, kTwoRects));
+  EXPECT_EQ(lines, (Lines{"n", "30 827 15 -15 re", "60 827 15 -15 re", "f", "n"}));
 }
 
 TEST_F(ShapeRecordsTest, FillRgnWithoutRectanglesOrData) {

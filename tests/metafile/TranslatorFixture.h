@@ -23,7 +23,7 @@
 #include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/OperatorOrder.h"
-#include "tests/support/PageRaster.h"
+#include "tests/support/RenderedPage.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
 
@@ -107,7 +107,7 @@ protected:
   // page at 96 dpi, where one pixel is one logical unit of the default mapping
   // (from the page's top-left corner). Nullopt, with a failure, when qpdf
   // or pdftoppm finds fault with the file.
-  std::optional<PageRaster> Render(const EmfBuilder& builder) {
+  std::optional<RenderedPage> Render(const EmfBuilder& builder) {
     TranslateAll(builder);
     parser_.reset();
     const int pageNumber = static_cast<int>(doc.Pages().Count());
@@ -115,7 +115,7 @@ protected:
     const std::string pdf = dir.File("t.pdf");
     EXPECT_TRUE(QpdfCheck(pdf));
     std::string error;
-    std::optional<PageRaster> raster = PageRaster::Render(pdf, dir.Path(), 96, &error, pageNumber);
+    std::optional<RenderedPage> raster = RenderedPage::Render(pdf, dir.Path(), 96, &error, pageNumber, false);
     EXPECT_TRUE(raster) << error;
     return raster;
   }

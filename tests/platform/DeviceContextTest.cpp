@@ -72,7 +72,8 @@ TEST(DeviceContext, FreshContextHasTheWindowsDefaults) {
   EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), GetStockObject(SYSTEM_FONT));
   EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PAL), GetStockObject(DEFAULT_PALETTE));
-  EXPECT_FALSE(GetCurrentObject(dc.get(), OBJ_BITMAP));
+  // A memory context starts with the one-pixel monochrome bitmap.
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BITMAP), DefaultBitmap());
   XFORM world;
   world.eM11 = 5;
   ASSERT_TRUE(GetWorldTransform(dc.get(), world));

@@ -166,16 +166,20 @@ TEST(FontFaceListTest, TheTestConfigurationOffersExactlyItsOwnFaces) {
     EXPECT_NE(std::find(folders.begin(), folders.end(), folder), folders.end())
         << entry.Face->Path() << " lies outside the configured folders";
   }
-  // Arial Narrow, Calibri and Cambria have no substitute here.
+  // Every Windows core face of the substitution table is served.
   const std::vector<std::u16string> expected = {
-      u"Arial",           u"Courier New",     u"DejaVu Sans",      u"DejaVu Sans Mono", u"DejaVu Serif",
-      u"Liberation Mono", u"Liberation Sans", u"Liberation Serif", u"Times New Roman"};
+      u"Arial",           u"Arial Narrow",    u"Caladea",
+      u"Calibri",         u"Cambria",         u"Carlito",
+      u"Courier New",     u"DejaVu Sans",     u"DejaVu Sans Mono",
+      u"DejaVu Serif",    u"Liberation Mono", u"Liberation Sans",
+      u"Liberation Sans Narrow", u"Liberation Serif", u"Times New Roman"};
   std::vector<std::string> got, want;
   for (const auto& name : DistinctNames(list)) got.push_back(Narrow(name));
   for (const auto& name : expected) want.push_back(Narrow(name));
   EXPECT_EQ(got, want);
-  // Liberation in four styles (and four Windows names), DejaVu in two.
-  EXPECT_EQ(list.Faces().size(), 6u * 4 + 3u * 2);
+  // Liberation, Carlito and Caladea in four styles, each also under its
+  // Windows name; DejaVu in two.
+  EXPECT_EQ(list.Faces().size(), 12u * 4 + 3u * 2);
 }
 
 TEST(FontFaceListTest, StylesAreSortedByWeightThenItalic) {
@@ -436,7 +440,7 @@ TEST(TFontFaceTest, CharacterMapsAgreeWithFreeTypeOverTheWholeBmp) {
     EXPECT_EQ(differences, 0);
     FT_Done_Face(face);
   }
-  EXPECT_EQ(seen.size(), 18u);
+  EXPECT_EQ(seen.size(), 30u);
   FT_Done_FreeType(library);
 }
 
@@ -497,8 +501,10 @@ TEST(FontFaceEnumTest, AnEmptyFaceOffersEachFaceThatHasTheCharsetOnce) {
   EXPECT_EQ(names, (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Mono"}));
 
   const std::vector<TOffered> russian = Enumerate("", RUSSIAN_CHARSET);
+  // Caladea (and Cambria, which it serves) has no Cyrillic.
   std::vector<std::string> all;
-  for (const auto& name : DistinctNames(TFontFaceList::Installed())) all.push_back(Narrow(name));
+  for (const auto& name : DistinctNames(TFontFaceList::Installed()))
+    if (name != u"Caladea" && name != u"Cambria") all.push_back(Narrow(name));
   names.clear();
   for (const TOffered& o : russian) names.push_back(o.Name);
   EXPECT_EQ(names, all);
