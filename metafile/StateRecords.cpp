@@ -59,7 +59,8 @@ void HandleSetArcDirection(TEMWParser& parser, const TEmfRecord& record) { parse
 void HandleSetMiterLimit(TEMWParser& parser, const TEmfRecord& record) {
   constexpr DWORD kLargestIntegerLimit = 0xFFFF;
   const DWORD bits = record.U32(TEmrSetMiterLimit::eMiterLimit);
-  const float limit = bits <= kLargestIntegerLimit ? static_cast<float>(bits) : record.F32(TEmrSetMiterLimit::eMiterLimit);
+  const float limit =
+      bits <= kLargestIntegerLimit ? static_cast<float>(bits) : record.F32(TEmrSetMiterLimit::eMiterLimit);
   parser.SetMiterLimit(limit);
 }
 

@@ -132,7 +132,8 @@ protected:
     parser_->DispatchRecord(TEmfRecord(record));
     Lines lines = LinesSince(mark);
     const Lines& held = page().HeldPath();
-    const bool grown = held.size() >= heldBefore.size() && std::equal(heldBefore.begin(), heldBefore.end(), held.begin());
+    const bool grown =
+        held.size() >= heldBefore.size() && std::equal(heldBefore.begin(), heldBefore.end(), held.begin());
     lines.insert(lines.end(), held.begin() + (grown ? static_cast<std::ptrdiff_t>(heldBefore.size()) : 0),
                  held.end());
     return lines;
