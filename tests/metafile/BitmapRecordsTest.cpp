@@ -350,7 +350,7 @@ TEST_F(BitmapRecordsTest, APictureDrawnWhileAPathIsBuiltGoesBeforeThePath) {
                                     .EndPath()
                                     .StrokePath());
   Lines expected = ImageLines("Im0", "0", "834.5", "15", "7.5");
-  expected.insert(expected.end(), {"0 842 m", "n", "0 842 m", "3.75 838.25 m", "37.5 804.5 l", "45 804.5 l", "S", "n"});
+  expected.insert(expected.end(), {"0 842 m", "3.75 838.25 m", "37.5 804.5 l", "45 804.5 l", "S", "n"});
   EXPECT_EQ(lines, expected);
 }
 
