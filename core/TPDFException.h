@@ -16,5 +16,12 @@ inline constexpr const char* SCannotChangeValue = "Cannot change this value";
 inline constexpr const char* SOutOfRange = "Out of range";
 inline constexpr const char* SPageInProgress = "Page in progress";
 inline constexpr const char* SCanvasAlreadyCreated = "Canvas for this page already created";
+inline constexpr const char* SMaskHasMask = "Mask Image cannot have mask";
+inline constexpr const char* SMaskOutOfBound = "Unknow Mask Image. Out of bound.";
+inline constexpr const char* SNotMaskImage = "Mask Image not marked as \"Mask Image\".";
+inline constexpr const char* SMaskNeedsBitmap = "Create Mask available only for bitmap images";
+inline constexpr const char* SNotValidImage = "Not valid image.";
+inline constexpr const char* SCCITTNeedsBitmap = "CCITT compression work only for bitmap";
+inline constexpr const char* SCannotConvertToUnicode = "Cannot convert text to unicode";
 
 }  // namespace kelvo

@@ -4,13 +4,16 @@
 // and text operators keep between calls.
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
+#include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
 #include "platform/io/TStringList.h"
 
@@ -33,8 +36,13 @@ public:
   TPDFDocument& Owner() const { return owner_; }
 
   // The content stream under construction, one operator line per item.
+  // The path under construction is not part of it until it is painted
+  // (HeldPath).
   const TStringList& Content() const { return content_; }
-  void AppendLine(std::string line) { content_.Add(std::move(line)); }
+  // Appends one operator line. Between a clip ("W") and the painting
+  // operator that ends its path only that operator may follow: any other
+  // line there is a logic error (std::logic_error).
+  void AppendLine(std::string line);
 
   // Sizing, in points; SetWidth and SetHeight take device units.
   void SetSize(TPaperSize code);
@@ -84,13 +92,96 @@ public:
   // The font must be selected again before the next text.
   bool FontChanged() const { return fontChanged_; }
 
-  // Text objects.
+  // ---- Text state
+  // Text objects: "BT" when none is open, "ET" when one is.
   void BeginText();
   void EndText();
   bool InText() const { return inText_; }
+  // Opens a text object and places the text matrix at (X, Y) in points,
+  // rotated by Angle degrees counter-clockwise and scaled by the font size
+  // (fonts are selected at size 1).
+  void SetTextMatrix(long double x, long double y, long double angle);
+  // The origin and angle of the last text matrix.
+  long double TextX() const { return textX_; }
+  long double TextY() const { return textY_; }
+  long double TextAngle() const { return textAngle_; }
+
+  // Remembers the font of the text to come; a new face (compared
+  // case-sensitively), style or size marks it for selection. DEFAULT_CHARSET
+  // stands for the charset of the system font. Writes nothing.
+  void SetActiveFont(const std::string& fontName, TFontStyles style, long double fontSize, TFontCharset charset);
+  const std::string& FontName() const { return fontName_; }
+  TFontStyles FontStyle() const { return fontStyle_; }
+  long double FontSize() const { return fontSize_; }
+  // 0: single-byte text is written through the single-byte font; any
+  // other: it is read in the charset's code page and written as UTF-16.
+  TFontCharset FontCharset() const { return fontCharset_; }
+  // Makes the single-byte or the Unicode variant of the active face the
+  // current font resource, writing "Tf" when it is not already.
+  void SelectFont(bool unicode);
+  // The font of the last "Tf", or null.
+  TPDFFont* CurrentFont() const { return states_.Current().Font; }
+  // The last "Tf" selected a Unicode resource.
+  bool UnicodeFont() const { return states_.Current().UnicodeFont; }
+  // Every font selected on the page, each once, in order of first selection.
+  const std::vector<TPDFFont*>& PageFonts() const { return pageFonts_; }
+
+  // Spacings ("Tc", "Tw") in device units, the raw one in text-space units,
+  // and the horizontal scaling ("Tz") in percent; each written only when it
+  // differs from what the content holds.
+  void SetCharacterSpacing(long double value);
+  void RawSetCharacterSpacing(long double value);
+  void SetWordSpacing(long double value);
+  void SetHorizontalScaling(long double value);
+  // Whether the y of a text position is its baseline or its top.
+  void SetBaseLine(bool value) { baseLine_ = value; }
+  bool BaseLine() const { return baseLine_; }
+  // The distance in points from the top of the text to its baseline in the
+  // active font; 0 when y is the baseline.
+  long double AscentOffset();
+
+  // ---- Text showing
+  // Text with its origin at (X, Y) in device units (the top of the text,
+  // or its baseline with SetBaseLine), Angle degrees counter-clockwise.
+  void TextOut(std::string_view text, long double x, long double y, long double angle);
+  void TextOutW(std::u16string_view text, long double x, long double y, long double angle);
+  // The same at a text matrix placed in points.
+  void ShowTextAt(std::string_view text, long double x, long double y, long double angle);
+  void ShowTextWAt(std::u16string_view text, long double x, long double y, long double angle);
+  // At the current text matrix. Single-byte text in a charset other than 0
+  // is shown as UTF-16; it raises "Cannot convert text to unicode" when its
+  // code page gives nothing. UTF-16 text is written in runs: WinAnsi
+  // characters through the single-byte font, the others as glyph indices
+  // of the Unicode font.
+  void ShowText(std::string_view text);
+  void ShowTextW(std::u16string_view text);
+  // Widths in points, and in device units.
+  long double RawTextWidth(std::string_view text);
+  long double RawTextWidthW(std::u16string_view text);
+  long double TextWidth(std::string_view text);
+  long double TextWidthW(std::u16string_view text);
+  // Underline and strike-out bars of the active style for text of that
+  // width (points) at the last text matrix.
+  void DrawDecorations(long double width);
 
 private:
   void NumberResources();
+  // Writes "Tf" for Font as the given variant and records it.
+  void WriteFontSelection(TPDFFont& font, bool unicode);
+  // The font a run of Unicode characters is shown with: the Unicode
+  // variant of the active face or, when that has no TrueType data, a face
+  // that has the characters.
+  TPDFFont& UnicodeRunFont(std::u16string_view run);
+  // The single-byte font text is measured with.
+  TPDFFont& SingleByteMeasureFont();
+  // Single-byte text of the active charset as UTF-16.
+  std::u16string ConvertToUnicode(std::string_view text) const;
+  // The width in points of text whose widths are summed in Tally.
+  struct TWidthTally;
+  long double WidthOf(const TWidthTally& tally) const;
+  // Ends what is left of a path: a clip's path object with "n"; a held
+  // path that nothing painted is dropped.
+  void EndPathObject();
   void ResizeRecording();
   void RecreateCanvas();
   void WriteContentStream();
@@ -109,6 +200,8 @@ private:
   TPaperOrientation orientation_ = orPortrait;
   std::vector<TPDFFont*> pageFonts_;
   std::vector<TPDFImage*> pageImages_;
+  // The same images, for telling at once whether one is listed already.
+  std::unordered_set<const TPDFImage*> listedImages_;
   int resourcesID_ = 0;
   int pageID_ = 0;
   int contentsID_ = 0;
@@ -118,10 +211,26 @@ private:
   std::unique_ptr<TMetafileCanvas> canvas_;
   bool fontChanged_ = true;
   TWrittenStateStack states_;
+  long double textX_ = 0;
+  long double textY_ = 0;
+  long double textAngle_ = 0;
+  std::string fontName_ = "Helvetica";
+  TFontStyles fontStyle_;
+  long double fontSize_ = 10;
+  TFontCharset fontCharset_ = 0;
+  bool baseLine_ = false;
+  // How underline and strike-out bars are painted: 0 filled, 1 stroked,
+  // 2 both.
+  int decorationPaint_ = 0;
   // A path has been built and not painted: a clip then writes "W".
   bool pathPending_ = false;
-  // The content line at which the pending path began (MarkPathStart).
-  std::size_t pathStart_ = 0;
+  // The path under construction, written with its painting operator.
+  std::vector<std::string> path_;
+  // The "q" depth at which the held path began.
+  int pathDepth_ = 0;
+  // The held path and a "W" have been written: only a painting operator
+  // may follow.
+  bool clipOpen_ = false;
 
 public:
   // ---- Graphics operators
@@ -191,33 +300,88 @@ public:
   void FillAndStroke();
   void EoFillAndStroke();
   void Stroke();
-  // Writes "W" when a path is pending.
+  // Writes the held path and "W" when a path is pending; the painting
+  // operator that follows ends the path object.
   void Clip();
   bool PathPending() const { return pathPending_; }
-  // The path under construction begins here (after an open text object is
-  // ended): ClipToPendingPath moves the lines from this point on.
-  void MarkPathStart();
-  // Clips to the pending path inside a new graphics-state level. A path
-  // object admits no state operator, so the path's lines since the last
-  // MarkPathStart are taken out first (when a path is pending); BeforeLevel
-  // runs then (it may close an earlier level and write state); "q" opens
-  // the level, the path is written again, "W" clips to it and "n" ends it.
-  void ClipToPendingPath(const std::function<void()>& beforeLevel);
+
+  // The path under construction is held by the page and written with the
+  // operator that paints or ends it: a path object admits no state
+  // operator, so whatever state is written meanwhile (colours, widths,
+  // dashes, levels, clips) stands before the path, and the path is painted
+  // with the state in force at its painting operator. Its lines, in points:
+  const std::vector<std::string>& HeldPath() const { return path_; }
+  bool HoldsPath() const { return !path_.empty(); }
+  // Drops the held path unwritten: nothing paints it.
+  void DiscardPath();
+  // Runs Draw with the held path set aside, so that what Draw paints
+  // (paths of its own included) goes before it; the held path is held
+  // again afterwards, and a path that Draw leaves unpainted is dropped.
+  void DrawBesidePath(const std::function<void()>& draw);
+  // Closes every figure of the held path that is not closed: "h" after
+  // each subpath that has segments and does not end with one.
+  void CloseFigures();
+  // Takes the held path's lines (without moves that start nothing) and
+  // leaves no path; none, and the path left as it is, when no path is
+  // pending.
+  std::vector<std::string> TakePendingPath();
+  // Runs Write beside the held path: what it writes stands before it.
+  void BeforePendingPath(const std::function<void()>& write);
+  // The lines of a path that Draw builds with the path operators, taken as
+  // TakePendingPath takes them; the held path stays as it is.
+  std::vector<std::string> BuildPath(const std::function<void()>& draw);
+  // Clips to a path of lines taken with TakePendingPath or BuildPath: the
+  // lines, "W" (or "W*" under the even-odd rule) and "n", before the held
+  // path. Nothing for no lines.
+  void ClipToPath(const std::vector<std::string>& path, bool evenOdd);
 
   // Graphics state.
   void SetLineWidth(long double width);
   // A complete dash array with its phase, e.g. "[4 4] 0".
   void SetDash(const std::string& pattern);
+  // The dash array of the given dash and gap lengths in device units, phase
+  // 0.
+  void SetDashLengths(const std::vector<long double>& lengths);
   void NoDash();
+  // Line caps (0 butt, 1 round, 2 projecting square), joins (0 miter,
+  // 1 round, 2 bevel) and the miter limit, each written when it changes.
+  void SetLineCap(int cap);
+  void SetLineJoin(int join);
+  void SetMiterLimit(long double limit);
   void SetRGBFillColor(long double r, long double g, long double b);
   void SetRGBStrokeColor(long double r, long double g, long double b);
+  // The name of a pattern of the page's resources painted as Pattern
+  // describes, made on first use; the page writes it with itself.
+  std::string TilingPattern(const TTilingPattern& pattern);
+  // Fills with a pattern named by TilingPattern: "/Pattern cs" and its
+  // "scn", each only when it is not in force already.
+  void SetFillPattern(const std::string& name);
+  // The patterns made so far, in order of first use.
+  std::size_t PatternCount() const { return patterns_.size(); }
 
 private:
   // The one place where operator lines are formatted: the operands through
   // FormatNum, one blank between them, then the operator.
   void AppendOperator(std::initializer_list<long double> operands, std::string_view op);
-  // Ends the current path with a paint operator.
+  struct TPagePattern {
+    std::string Name;
+    std::vector<std::string> Dictionary;
+    std::string Content;
+    int ObjectNumber = 0;
+  };
+  // Writes the page's patterns as pattern objects, numbering them.
+  void SavePatterns();
+  std::vector<TPagePattern> patterns_;
+  // Index into patterns_ by dictionary and content.
+  std::map<std::string, std::size_t> patternIndex_;
+
+  // Adds one construction operator to the held path.
+  void AppendPathOperator(std::initializer_list<long double> operands, std::string_view op);
+  // Writes the held path and ends it with a painting operator.
   void Paint(std::string_view op);
+  // Writes the held path and the clip operator Op ("W" or "W*") when a path
+  // is pending.
+  void ClipBy(std::string_view op);
   // The pieces of an arc of the ellipse (Cx, Cy, Rx, Ry) from parameter
   // Start over Sweep; returns its exact first point.
   TRealPoint ArcPieces(long double cx, long double cy, long double rx, long double ry, long double start,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/FontProbes.h"
 #include "platform/text/CodePage.h"
 #include "platform/fonts/FontTypes.h"
 
@@ -21,11 +22,6 @@ constexpr std::array<char16_t, 32> kWinAnsiHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
 };
-
-// The screen context of this platform holds no fonts; its system font is an
-// ANSI font, which is what the reference device context of the document
-// reports as well.
-constexpr TFontCharset kScreenSystemFontCharset = ANSI_CHARSET;
 
 // Not among the font layer's character sets: GDI has no fonts of it.
 constexpr int kMacCharset = 77;
@@ -98,7 +94,7 @@ char16_t WinAnsiToUnicode(std::uint8_t B) {
 }
 
 int CharsetToCodePage(TFontCharset Charset) {
-  if (Charset == DEFAULT_CHARSET) Charset = kScreenSystemFontCharset;
+  if (Charset == DEFAULT_CHARSET) Charset = SystemFontCharset();
   return LookUpCodePage(kCharsetCodePages, Charset);
 }
 

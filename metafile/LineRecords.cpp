@@ -62,13 +62,21 @@ std::optional<TPoints> PolyPoints(const TEmfRecord& record, TPointWidth width) {
   return TPoints::At(record, TEmrPolyline::aptl, record.U32(TEmrPolyline::cptl), width);
 }
 
-void MoveTo(TEMWParser& parser, TPoint p) { parser.Page().MoveTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
+TRealPoint Mapped(const TEMWParser& parser, TPoint p) { return parser.MapPoint(p.X, p.Y); }
 
-void LineTo(TEMWParser& parser, TPoint p) { parser.Page().LineTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
+void MoveTo(TEMWParser& parser, TPoint p) {
+  const TRealPoint m = Mapped(parser, p);
+  parser.Page().MoveTo(m.x, m.y);
+}
+
+void LineTo(TEMWParser& parser, TPoint p) {
+  const TRealPoint m = Mapped(parser, p);
+  parser.Page().LineTo(m.x, m.y);
+}
 
 void CurveTo(TEMWParser& parser, TPoint a, TPoint b, TPoint c) {
-  parser.Page().CurveTo(parser.MapX(true, a.X), parser.MapY(true, a.Y), parser.MapX(true, b.X), parser.MapY(true, b.Y),
-                      parser.MapX(true, c.X), parser.MapY(true, c.Y));
+  const TRealPoint ma = Mapped(parser, a), mb = Mapped(parser, b), mc = Mapped(parser, c);
+  parser.Page().CurveTo(ma.x, ma.y, mb.x, mb.y, mc.x, mc.y);
 }
 
 // Inside a path bracket a poly record adds its figures to the path built so
@@ -165,7 +173,8 @@ private:
   TPoints points_;
 };
 
-// Polygons are closed by a line back to their first point.
+// Polygons are closed with "h": a line back to the first point would leave
+// the corner there without its join.
 void PolyPoly(TEMWParser& parser, const TEmfRecord& record, TPointWidth width, bool closed) {
   const std::optional<TFigures> figures = TFigures::Of(record, width);
   if (!figures) return;
@@ -177,7 +186,7 @@ void PolyPoly(TEMWParser& parser, const TEmfRecord& record, TPointWidth width, b
     const std::size_t size = figures->PointsOf(f);
     MoveTo(parser, p[first]);
     for (std::size_t i = 1; i < size; ++i) LineTo(parser, p[first + i]);
-    if (closed) LineTo(parser, p[first]);
+    if (closed) parser.Page().ClosePath();
     next += size;
   }
   if (parser.Path().InPath) return;

@@ -1,7 +1,10 @@
 #include "metafile/MirrorState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EmfFormat.h"
@@ -38,12 +41,37 @@ long double TMirrorMapping::ScaleFactorY() const {
   return MapMode == MM_TEXT ? 1 : std::fabs(ExtentRatio(ViewportExt.cy, WindowExt.cy));
 }
 
+TLogicalPen TLogicalPen::Of(const LOGPEN& pen) {
+  TLogicalPen p;
+  p.Style = pen.lopnStyle & PS_STYLE_MASK;
+  p.Geometric = pen.lopnWidth.x != 0;
+  p.Width = pen.lopnWidth.x;
+  p.Color = pen.lopnColor;
+  return p;
+}
+
+TLogicalPen TLogicalPen::Of(const EXTLOGPEN& pen, std::vector<DWORD> styleEntries) {
+  TLogicalPen p;
+  p.Style = pen.elpPenStyle & PS_STYLE_MASK;
+  p.Geometric = (pen.elpPenStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
+  p.Width = static_cast<LONG>(std::min<DWORD>(pen.elpWidth, std::numeric_limits<LONG>::max()));
+  p.Color = pen.elpColor;
+  p.EndCap = pen.elpPenStyle & PS_ENDCAP_MASK;
+  p.Join = pen.elpPenStyle & PS_JOIN_MASK;
+  p.StyleEntries = std::move(styleEntries);
+  return p;
+}
+
 void TMirrorWorld::Take(const XFORM& x, long double factorX, long double factorY) {
   ScaleX = x.eM11;
   ScaleY = x.eM22;
+  M12 = x.eM12;
+  M21 = x.eM21;
   OffsetX = factorX * x.eDx;
   OffsetY = factorY * x.eDy;
 }
+
+long double TMirrorWorld::WidthScale() const { return std::hypot(ScaleX, M12); }
 
 bool TMirrorText::TakeFont(const LOGFONTA& font) {
   const bool sameFace = std::memcmp(font.lfFaceName, Font.lfFaceName, LF_FACESIZE) == 0;

@@ -9,7 +9,7 @@ namespace kelvo {
 // A figure that is not closed is only stroked, and not at all with the
 // null pen.
 void TEMWParser::PaintOpenPath() {
-  if (pen_.Style == PS_NULL) {
+  if (pen_.Style == PS_NULL || PaintsNothing()) {
     page_.NewPath();
   } else {
     page_.Stroke();
@@ -19,29 +19,30 @@ void TEMWParser::PaintOpenPath() {
 // A closed figure is filled with the brush under the polygon fill mode and
 // stroked with the pen; a hollow brush leaves only the stroke.
 void TEMWParser::PaintClosedPath() {
-  if (brush_.Hollow) {
+  if (brush_.Hollow || PaintsNothing()) {
     PaintOpenPath();
   } else if (pen_.Style == PS_NULL) {
+    ApplyBrushFill();
     if (brush_.AlternateFill) {
       page_.EoFill();
     } else {
       page_.Fill();
     }
   } else if (brush_.AlternateFill) {
+    ApplyBrushFill();
     page_.EoFillAndStroke();
   } else {
+    ApplyBrushFill();
     page_.FillAndStroke();
   }
 }
 
 // The path starts at the current position, as a GDI path's first figure
-// does when its first record continues from there.
+// does when its first record continues from there. A path left from an
+// earlier bracket is dropped: nothing painted it.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
-  parser.Page().EndText();
-  parser.Page().MarkPathStart();
+  parser.Page().DiscardPath();
   parser.SetInPath(true);
-  parser.Page().NewPath();
-  parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
 }
 
 // The path stays on the page until a paint or clip record uses it.
@@ -61,8 +62,10 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 // Every paint record ends the path with "n" as well, so that nothing of it
 // is left for a later clip, whatever the paint operator was.
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
-  if (!parser.Brush().Hollow) {
+  if (!parser.Brush().Hollow && !parser.PaintsNothing()) {
+    parser.ApplyBrushFill();
     if (parser.Brush().AlternateFill) {
       parser.Page().EoFill();
     } else {
@@ -72,13 +75,18 @@ void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.Page().NewPath();
 }
 
+// Windows closes the open figures before it strokes them: their closing
+// edges are part of the outline.
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
+  parser.Page().CloseFigures();
   parser.PaintClosedPath();
   parser.Page().NewPath();
 }
 
 void HandleStrokePath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.PaintOpenPath();
   parser.Page().NewPath();

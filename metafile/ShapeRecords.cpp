@@ -7,6 +7,7 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/WorldPath.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/GdiObjects.h"
@@ -36,22 +37,28 @@ TMappedBox MapBox(const TEMWParser& parser, const RECTL& box) {
 void PaintShape(TEMWParser& parser) {
   TPDFPage& page = parser.Page();
   const bool stroked = parser.Pen().Width != 0 && parser.Pen().Style != PS_NULL;
-  if (stroked) {
+  if (parser.PaintsNothing()) {
+    page.NewPath();
+  } else if (stroked) {
     if (parser.Brush().Hollow) {
       page.Stroke();
     } else {
+      parser.ApplyBrushFill();
       page.FillAndStroke();
     }
   } else if (parser.Brush().Hollow) {
     page.NewPath();
   } else {
+    parser.ApplyBrushFill();
     page.Fill();
   }
 }
 
 // The two radial points of an arc record in the order the page's arc
-// operators take them: those run counter-clockwise from the first to the
-// second.
+// operators take them: those run counter-clockwise on the page from the
+// first to the second. The arc direction holds in logical space, as
+// Windows plays metafiles: a mapping that mirrors turns it round on the
+// page.
 struct TRadials {
   long double X1, Y1, X2, Y2;
 };
@@ -59,7 +66,7 @@ struct TRadials {
 TRadials ArcRadials(const TEMWParser& parser, const TEmfRecord& record) {
   POINTL from = record.Point(TEmrArc::ptlStart);
   POINTL to = record.Point(TEmrArc::ptlEnd);
-  if (!parser.Path().ArcCounterClockwise) std::swap(from, to);
+  if (parser.Path().ArcCounterClockwise == parser.MappingMirrors()) std::swap(from, to);
   return {parser.MapX(true, from.x), parser.MapY(true, from.y), parser.MapX(true, to.x), parser.MapY(true, to.y)};
 }
 
@@ -70,8 +77,36 @@ TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 TPoint RoundedPoint(long double x, long double y) { return {RoundToInt32(x), RoundToInt32(y)}; }
+TPoint RoundedPoint(TRealPoint p) { return RoundedPoint(p.x, p.y); }
+
+TLogicalBox LogicalBox(const RECTL& box) {
+  return {static_cast<long double>(box.left), static_cast<long double>(box.top), static_cast<long double>(box.right),
+          static_cast<long double>(box.bottom)};
+}
+
+TRealPoint Logical(const POINTL& p) { return RealPoint(p.x, p.y); }
+
+// Under a transform that turns or shears the axes an arc record is drawn as
+// its outline in logical space (WorldPath.h).
+TArcEnds WorldArc(TEMWParser& parser, const TEmfRecord& record, bool connect) {
+  return TWorldPath(parser).Arc(LogicalBox(record.Rect(TEmrArc::rclBox)), Logical(record.Point(TEmrArc::ptlStart)),
+                                Logical(record.Point(TEmrArc::ptlEnd)), parser.Path().ArcCounterClockwise, connect);
+}
+
+void MoveToCurrentPos(TEMWParser& parser) {
+  const TRealPoint p = parser.MapPoint(parser.Path().CurrentPos.X, parser.Path().CurrentPos.Y);
+  parser.Page().MoveTo(p.x, p.y);
+}
 
 long double Radians(long double degrees) { return degrees * kPi / 180; }
+
+// A direction of logical space, in degrees counter-clockwise, as seen on
+// the page: a mirrored axis turns it over.
+long double PageAngle(const TEMWParser& parser, long double degrees) {
+  if (parser.MapX(true, 1) < parser.MapX(true, 0)) degrees = 180 - degrees;
+  if (parser.MapY(true, 1) < parser.MapY(true, 0)) degrees = -degrees;
+  return degrees;
+}
 
 }  // namespace
 
@@ -83,16 +118,20 @@ void HandleRectangle(TEMWParser& parser, const TEmfRecord& record) {
     if (!parser.Path().InPath) parser.Page().NewPath();
     return;
   }
-  const TMappedBox b = MapBox(parser, box);
-  parser.Page().Rectangle(b.Left, b.Top, b.Right, b.Bottom);
+  TWorldPath::RectangleFigure(parser, LogicalBox(box));
   if (!parser.Path().InPath) PaintShape(parser);
 }
 
 // The corner ellipse's width and height are sizes: they follow the scale
 // of the mapping, not its origin or offset.
 void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(TEmrRoundRect::rclBox));
   const SIZEL corner = record.Size32(TEmrRoundRect::szlCorner);
+  if (!parser.World().AxisAligned()) {
+    TWorldPath(parser).RoundRect(LogicalBox(record.Rect(TEmrRoundRect::rclBox)), corner.cx, corner.cy);
+    if (!parser.Path().InPath) PaintShape(parser);
+    return;
+  }
+  const TMappedBox b = MapBox(parser, record.Rect(TEmrRoundRect::rclBox));
   const long double width = std::fabs(parser.MapX(true, corner.cx) - parser.MapX(true, 0));
   const long double height = std::fabs(parser.MapY(true, corner.cy) - parser.MapY(true, 0));
   parser.Page().RoundRect(RoundToInt32(b.Left), RoundToInt32(b.Top), RoundToInt32(b.Right), RoundToInt32(b.Bottom),
@@ -101,25 +140,47 @@ void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleEllipse(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(TEmrEllipse::rclBox));
-  parser.Page().Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  if (parser.World().AxisAligned()) {
+    const TMappedBox b = MapBox(parser, record.Rect(TEmrEllipse::rclBox));
+    parser.Page().Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  } else {
+    TWorldPath(parser).Ellipse(LogicalBox(record.Rect(TEmrEllipse::rclBox)));
+  }
   if (!parser.Path().InPath) PaintShape(parser);
 }
 
 void HandleArc(TEMWParser& parser, const TEmfRecord& record) {
-  Arc(parser, record);
+  if (parser.World().AxisAligned()) {
+    Arc(parser, record);
+  } else {
+    WorldArc(parser, record, false);
+  }
   if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // The chord is a line back to the arc's first point, which the page gives
 // in page device units already.
 void HandleChord(TEMWParser& parser, const TEmfRecord& record) {
-  const TRealPoint first = Arc(parser, record);
-  parser.Page().LineTo(first.x, first.y);
+  if (parser.World().AxisAligned()) {
+    const TRealPoint first = Arc(parser, record);
+    parser.Page().LineTo(first.x, first.y);
+  } else {
+    WorldArc(parser, record, false);
+    parser.Page().ClosePath();
+  }
   if (!parser.Path().InPath) parser.PaintClosedPath();
 }
 
 void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
+  if (!parser.World().AxisAligned()) {
+    const RECTL box = record.Rect(TEmrArc::rclBox);
+    WorldArc(parser, record, false);
+    TWorldPath(parser).LineTo((static_cast<long double>(box.left) + box.right) / 2,
+                              (static_cast<long double>(box.top) + box.bottom) / 2);
+    parser.Page().ClosePath();
+    if (!parser.Path().InPath) parser.PaintClosedPath();
+    return;
+  }
   const TMappedBox box = MapBox(parser, record.Rect(TEmrArc::rclBox));
   const TRadials r = ArcRadials(parser, record);
   parser.Page().Pie(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
@@ -131,7 +192,12 @@ void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
 // meets it.
 void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
   TPDFPage& page = parser.Page();
-  page.MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
+  MoveToCurrentPos(parser);
+  if (!parser.World().AxisAligned()) {
+    parser.SetCurrentPos(RoundedPoint(WorldArc(parser, record, true).Last));
+    if (!parser.Path().InPath) parser.PaintOpenPath();
+    return;
+  }
 
   const RECTL box = record.Rect(TEmrArc::rclBox);
   const POINTL start = record.Point(TEmrArc::ptlStart);
@@ -151,7 +217,8 @@ void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 // The arc direction setting does not apply: the sweep's sign gives the
-// direction. A record whose angles are not numbers is ignored.
+// direction, in logical space like the arcs' (a mirroring mapping turns it
+// round on the page). A record whose angles are not numbers is ignored.
 void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrAngleArc;
   const POINTL center = record.Point(L::ptlCenter);
@@ -162,17 +229,25 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   TPDFPage& page = parser.Page();
   const long double cx = center.x, cy = center.y;
 
-  page.MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
+  MoveToCurrentPos(parser);
+  if (!parser.World().AxisAligned()) {
+    const TArcEnds ends = TWorldPath(parser).AngleArc(cx, cy, r, startAngle, sweep, true);
+    parser.SetCurrentPos(RoundedPoint(ends.Last));
+    if (!parser.Path().InPath) parser.PaintOpenPath();
+    return;
+  }
   const long double a = Radians(startAngle);
   page.LineTo(parser.MapX(true, cx + r * std::cos(a)), parser.MapY(true, cy - r * std::sin(a)));
 
   const TMappedBox b = MapBox(parser, cx - r, cy - r, cx + r, cy + r);
+  const long double pageStart = PageAngle(parser, startAngle);
+  const long double pageSweep = parser.MappingMirrors() ? -sweep : sweep;
   if (std::fabs(sweep) >= 360) {
     page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
-  } else if (sweep >= 0) {
-    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle, startAngle + sweep);
+  } else if (pageSweep >= 0) {
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, pageStart, pageStart + pageSweep);
   } else {
-    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle + sweep, startAngle);
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, pageStart + pageSweep, pageStart);
   }
 
   const long double e = Radians(startAngle + sweep);
@@ -183,12 +258,10 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
 // A pixel covers one pixel of the recording's device, centred on its point
 // as a line through that point is: a stroke across it, as wide as the pixel
 // is high, in the pixel's colour, whatever the pen (a pixel is not drawn
-// with it). The pen's colour and width are written back
-// afterwards. The page cannot paint while a path bracket is building its
-// path, so a pixel inside a bracket is left out rather than painting (and
-// ending) that path.
+// with it). The pen's colour, width and ends are written back
+// afterwards. A pixel is no figure: inside a path bracket it is painted
+// beside the path.
 void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
-  if (parser.Path().InPath) return;
   TPDFPage& page = parser.Page();
   const POINTL pixel = record.Point(TEmrSetPixelV::ptlPixel);
   const COLORREF color = record.U32(TEmrSetPixelV::crColor);
@@ -203,12 +276,14 @@ void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
   // The pixel's colour is written as the pen's is, for a moment.
   if (ownColor) parser.ApplyStrokeColor(color);
   if (ownWidth) page.SetLineWidth(height);
-  const long double x = parser.MapX(true, pixel.x);
-  const long double y = parser.MapY(true, pixel.y);
-  page.MoveTo(x - width / 2, y);
-  page.LineTo(x + width / 2, y);
+  // Square ends of no length: a round end would spill over the pixel.
+  page.SetLineCap(0);
+  const TRealPoint p = parser.MapPoint(pixel.x, pixel.y);
+  page.MoveTo(p.x - width / 2, p.y);
+  page.LineTo(p.x + width / 2, p.y);
   page.Stroke();
   if (ownWidth) page.SetLineWidth(penWidth);
+  parser.ApplyPenEnds();
   if (ownColor) parser.ApplyPenColor();
 }
 

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libgtest-dev
   fonts-liberation2 fonts-dejavu-core
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation
   qpdf poppler-utils
   fonttools python3-fonttools fonts-wqy-microhei
 )

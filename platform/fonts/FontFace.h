@@ -1,6 +1,6 @@
 #pragma once
 // One installed TrueType face: a file (and its index in a collection) that
-// carries every table the font embedders read. What the face list, the text
+// carries every table the font embedders need. What the face list, the text
 // metrics and the character widths need is read once when the face is
 // scanned; the file itself is opened on first use and stays open.
 #include <cstdint>
@@ -86,6 +86,8 @@ public:
   const std::vector<BYTE>& Charsets() const { return charsets_; }
   bool HasCharset(BYTE charset) const;
   const TFaceMetrics& Metrics() const { return metrics_; }
+  // maxp numGlyphs.
+  int GlyphCount() const { return numGlyphs_; }
 
   // Glyph of a character through the Windows map that the embedders read
   // (the (3,1) subtable, else the last (3,0) one); 0 when unmapped.

@@ -97,6 +97,22 @@ TEST_F(TranslatorTest, ExecuteStartsFromTheResetState) {
   EXPECT_TRUE(p.Handles().empty()) << "released at the end";
 }
 
+TEST_F(TranslatorTest, ExecuteResetsTheTextSpacingsAtItsStartAndEnd) {
+  page().SetHorizontalScaling(80);
+  page().RawSetCharacterSpacing(2);
+  page().SetWordSpacing(3);
+  page().SetBaseLine(true);
+  page().EndText();
+  const Lines lines = TranslateAll(EmfBuilder());
+  const Lines expected = {"BT", "100 Tz", "0 Tc", "0 Tw", "ET"};
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::min(lines.size(), expected.size())), expected);
+  const TWrittenState& state = page().WrittenState();
+  EXPECT_EQ(state.HorizontalScaling, 100);
+  EXPECT_EQ(state.CharSpacing, 0);
+  EXPECT_EQ(state.WordSpacing, 0);
+  EXPECT_FALSE(page().BaseLine());
+}
+
 TEST_F(TranslatorTest, ObjectIndicesOutsideTheTableDoNothing) {
   // nHandles 1: the only slot is the metafile's own index 0.
   const Lines lines = Translate(EmfBuilder()
@@ -359,13 +375,16 @@ TEST_F(TranslatorTest, ContentLinesOfAShortRecording) {
             "1 1 1 rg\r\n"
             "1 0 0 RG\r\n"
             "[4 4] 0 d\r\n"
+            "1 J\r\n"
+            "1 j\r\n"
             "3 w\r\n"
             "0 0 1 rg\r\n"
             "0 0 0 RG\r\n"
             "[] 0 d\r\n"
+            "0 J\r\n"
+            "0 j\r\n"
             "0.75 w\r\n"
             "0.6667 0.6667 0.6667 rg\r\n"
-            "0.75 w\r\n"
             "1 1 1 rg\r\n"
             "\r\n"
             "q\r\n");

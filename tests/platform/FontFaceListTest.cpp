@@ -166,16 +166,20 @@ TEST(FontFaceListTest, TheTestConfigurationOffersExactlyItsOwnFaces) {
     EXPECT_NE(std::find(folders.begin(), folders.end(), folder), folders.end())
         << entry.Face->Path() << " lies outside the configured folders";
   }
-  // Arial Narrow, Calibri and Cambria have no substitute here.
+  // Every Windows core face of the substitution table is served.
   const std::vector<std::u16string> expected = {
-      u"Arial",           u"Courier New",     u"DejaVu Sans",      u"DejaVu Sans Mono", u"DejaVu Serif",
-      u"Liberation Mono", u"Liberation Sans", u"Liberation Serif", u"Times New Roman"};
+      u"Arial",           u"Arial Narrow",    u"Caladea",
+      u"Calibri",         u"Cambria",         u"Carlito",
+      u"Courier New",     u"DejaVu Sans",     u"DejaVu Sans Mono",
+      u"DejaVu Serif",    u"Liberation Mono", u"Liberation Sans",
+      u"Liberation Sans Narrow", u"Liberation Serif", u"Times New Roman"};
   std::vector<std::string> got, want;
   for (const auto& name : DistinctNames(list)) got.push_back(Narrow(name));
   for (const auto& name : expected) want.push_back(Narrow(name));
   EXPECT_EQ(got, want);
-  // Liberation in four styles (and four Windows names), DejaVu in two.
-  EXPECT_EQ(list.Faces().size(), 6u * 4 + 3u * 2);
+  // Liberation, Carlito and Caladea in four styles, each also under its
+  // Windows name; DejaVu in two.
+  EXPECT_EQ(list.Faces().size(), 12u * 4 + 3u * 2);
 }
 
 TEST(FontFaceListTest, StylesAreSortedByWeightThenItalic) {
@@ -301,8 +305,8 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
     const char* what;
     std::string bytes;
   };
-  std::string noFpgm = original_;
-  noFpgm.replace(FindTable(noFpgm, "fpgm")->RecordAt, 4, "fpgX");
+  std::string noGlyf = original_;
+  noGlyf.replace(FindTable(noGlyf, "glyf")->RecordAt, 4, "glyX");
   std::string noWindowsMap = original_;
   {
     const std::uint32_t cmap = FindTable(noWindowsMap, "cmap")->Offset;
@@ -316,9 +320,9 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
       if (Be16(mapBeyondTable, cmap + 4 + 8 * i) == 3) PutBe32(mapBeyondTable, cmap + 4 + 8 * i + 4, 0x7FFFFFF0);
   }
   std::string tableBeyondFile = original_;
-  PutBe32(tableBeyondFile, FindTable(tableBeyondFile, "prep")->RecordAt + 12, 0x7FFFFFF0);
+  PutBe32(tableBeyondFile, FindTable(tableBeyondFile, "loca")->RecordAt + 12, 0x7FFFFFF0);
   const Case cases[] = {
-      {"no fpgm", noFpgm},
+      {"no glyf", noGlyf},
       {"no Windows character map", noWindowsMap},
       {"Windows map offset beyond the table", mapBeyondTable},
       {"a table longer than the file", tableBeyondFile},
@@ -334,6 +338,19 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
     // A name that is not offered finds no face to fall back on either.
     EXPECT_EQ(TRealizedFont::Realize(Font(u"Liberation Sans"), list).Face(), nullptr);
   }
+}
+
+TEST_F(FontFileCopies, FacesWithoutHintingTablesAreInstalled) {
+  // The subsets carry the hinting tables only when a face has them.
+  std::string unhinted = original_;
+  for (const char* tag : {"cvt ", "fpgm", "prep"}) {
+    const std::string renamed = std::string(tag, 3) + "X";
+    unhinted.replace(FindTable(unhinted, tag)->RecordAt, 4, renamed);
+  }
+  const TFontFaceList list({{Write("unhinted.ttf", unhinted), 0}});
+  ASSERT_EQ(list.Find(u"Liberation Sans").size(), 1u);
+  EXPECT_EQ(GetFontData(TRealizedFont::Realize(Font(u"Liberation Sans"), list), Tag("fpgm"), 0, nullptr, 0),
+            GDI_ERROR);
 }
 
 TEST_F(FontFileCopies, LongFamilyNamesAreCutTo31Characters) {
@@ -436,7 +453,7 @@ TEST(TFontFaceTest, CharacterMapsAgreeWithFreeTypeOverTheWholeBmp) {
     EXPECT_EQ(differences, 0);
     FT_Done_Face(face);
   }
-  EXPECT_EQ(seen.size(), 18u);
+  EXPECT_EQ(seen.size(), 30u);
   FT_Done_FreeType(library);
 }
 
@@ -497,8 +514,10 @@ TEST(FontFaceEnumTest, AnEmptyFaceOffersEachFaceThatHasTheCharsetOnce) {
   EXPECT_EQ(names, (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Mono"}));
 
   const std::vector<TOffered> russian = Enumerate("", RUSSIAN_CHARSET);
+  // Caladea (and Cambria, which it serves) has no Cyrillic.
   std::vector<std::string> all;
-  for (const auto& name : DistinctNames(TFontFaceList::Installed())) all.push_back(Narrow(name));
+  for (const auto& name : DistinctNames(TFontFaceList::Installed()))
+    if (name != u"Caladea" && name != u"Cambria") all.push_back(Narrow(name));
   names.clear();
   for (const TOffered& o : russian) names.push_back(o.Name);
   EXPECT_EQ(names, all);
