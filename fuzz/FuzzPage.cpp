@@ -17,11 +17,11 @@
 #include "platform/gdi/TMetafileCanvas.h"
 
 namespace {
-// The translator still writes a pen or brush selected between a path and
-// its painting record inside the path object, leaves the path of a bracket
-// that is never painted open, and paints some paths twice. Strict once the
-// page holds a path until it is painted.
-constexpr bool kStrictPathOrder = false;
+constexpr bool kStrictPathOrder = true;
+// A path-painting record with no path before it (EMR_STROKEANDFILLPATH
+// outside a bracket) still writes its painting operator, which readers
+// ignore.
+constexpr bool kStrictPaint = false;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string_view pdf(reinterpret_cast<const char*>(output.Memory()), static_cast<std::size_t>(output.Size()));
-  const std::string error = kelvo::fuzz::WrittenPdfCheck(pdf, kStrictPathOrder);
+  const std::string error = kelvo::fuzz::WrittenPdfCheck(pdf, kStrictPathOrder, kStrictPaint);
   if (!error.empty()) {
     std::fprintf(stderr, "kelvo_fuzz_page: wrong output: %s\n", error.c_str());
     std::abort();

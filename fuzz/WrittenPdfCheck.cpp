@@ -87,7 +87,8 @@ bool LooksNumeric(std::string_view t) {
 
 class TContentScanner {
 public:
-  TContentScanner(std::string_view text, bool strictPathOrder) : text_(text), strictPathOrder_(strictPathOrder) {}
+  TContentScanner(std::string_view text, bool strictPathOrder, bool strictPaint)
+      : text_(text), strictPathOrder_(strictPathOrder), strictPaint_(strictPaint) {}
 
   std::string Run() {
     std::string error;
@@ -241,7 +242,7 @@ private:
         // The translator ends every path it might have begun with "n", also
         // where none is open; with no path it does nothing in any reader.
         if (state_ == TState::Page && word == "n") return {};
-        if (state_ != TState::Path && state_ != TState::Clip && strictPathOrder_) return name + " without a path";
+        if (state_ != TState::Path && state_ != TState::Clip && strictPaint_) return name + " without a path";
         state_ = TState::Page;
         return {};
       case TKind::TextBegin:
@@ -264,6 +265,7 @@ private:
 
   std::string_view text_;
   bool strictPathOrder_;
+  bool strictPaint_;
   std::size_t pos_ = 0;
   int operands_ = 0;
   int depth_ = 0;
@@ -297,11 +299,11 @@ long ParseLong(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-std::string ContentStreamCheck(std::string_view content, bool strictPathOrder) {
-  return TContentScanner(content, strictPathOrder).Run();
+std::string ContentStreamCheck(std::string_view content, bool strictPathOrder, bool strictPaint) {
+  return TContentScanner(content, strictPathOrder, strictPaint).Run();
 }
 
-std::string WrittenPdfCheck(std::string_view pdf, bool strictPathOrder) {
+std::string WrittenPdfCheck(std::string_view pdf, bool strictPathOrder, bool strictPaint) {
   if (pdf.substr(0, 7) != "%PDF-1.") return "no PDF header";
   const std::size_t tail = pdf.rfind("startxref\r\n");
   if (tail == std::string_view::npos || pdf.size() < 7 || pdf.substr(pdf.size() - 7) != "%%EOF\r\n")
@@ -354,7 +356,7 @@ std::string WrittenPdfCheck(std::string_view pdf, bool strictPathOrder) {
       lp += 8;
       if (ParseLong(stream, lp) != static_cast<long>(content.size()))
         return "contents object " + std::to_string(ref) + ": /Length is not the stream's length";
-      if (std::string e = ContentStreamCheck(content, strictPathOrder); !e.empty())
+      if (std::string e = ContentStreamCheck(content, strictPathOrder, strictPaint); !e.empty())
         return "contents object " + std::to_string(ref) + ": " + e;
     }
   }

@@ -14,11 +14,12 @@ constexpr long double kMaxContentNumber = 16777216.0L;
 
 // Empty when the file passes; otherwise what is wrong and where.
 // StrictPathOrder also refuses any operator but a path's own between the
-// path and its painting operator, a path never painted, and a painting
-// operator with no path (other than "n").
-std::string WrittenPdfCheck(std::string_view pdf, bool strictPathOrder);
+// path and its painting operator, and a path never painted; StrictPaint a
+// painting operator with no path (other than "n", which ends every path
+// the translator may have begun).
+std::string WrittenPdfCheck(std::string_view pdf, bool strictPathOrder, bool strictPaint);
 
 // The same for one uncompressed content stream.
-std::string ContentStreamCheck(std::string_view content, bool strictPathOrder);
+std::string ContentStreamCheck(std::string_view content, bool strictPathOrder, bool strictPaint);
 
 }  // namespace kelvo::fuzz

@@ -229,6 +229,7 @@ TEST_F(PageGraphicsTest, RoundRectOverTheWholeIntegerRange) {
   TPDFPage& p = Begin(72 * 65536);
   const std::size_t mark = p.Content().Count();
   p.RoundRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 131072, 65536);
+  p.Stroke();
   const std::string lines = LinesSince(p, mark);
   EXPECT_EQ(lines.substr(0, lines.find('\n')), "-32767 33610 m");
   EXPECT_NE(lines.find("\n32767 33610 l\n"), std::string::npos) << lines;

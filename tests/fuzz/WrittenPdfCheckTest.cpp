@@ -50,7 +50,7 @@ TEST(WrittenPdfCheckTest, ContentStreams) {
     SCOPED_TRACE(c.Content);
     for (const bool strict : {true, false}) {
       const std::string expected = strict ? c.Strict : c.Relaxed;
-      const std::string got = ContentStreamCheck(c.Content, strict);
+      const std::string got = ContentStreamCheck(c.Content, strict, strict);
       if (expected.empty())
         EXPECT_EQ(got, "") << (strict ? "strict" : "relaxed");
       else
@@ -67,19 +67,19 @@ TEST(WrittenPdfCheckTest, WholeFiles) {
     d.CurrentPage()->Fill();
     d.NewPage();
   });
-  EXPECT_EQ(fuzz::WrittenPdfCheck(pdf, true), "");
+  EXPECT_EQ(fuzz::WrittenPdfCheck(pdf, true, true), "");
 
   std::string badOffset = pdf;
   const std::size_t entry = badOffset.find(" 00000 n\r\n", badOffset.find("xref"));
   badOffset[entry - 1] = badOffset[entry - 1] == '9' ? '8' : static_cast<char>(badOffset[entry - 1] + 1);
-  EXPECT_NE(fuzz::WrittenPdfCheck(badOffset, true).find("does not point at its header"), std::string::npos);
+  EXPECT_NE(fuzz::WrittenPdfCheck(badOffset, true, true).find("does not point at its header"), std::string::npos);
 
   std::string badLength = pdf;
   const std::size_t length = badLength.find("/Length ") + 8;
   badLength[length] = badLength[length] == '9' ? '8' : static_cast<char>(badLength[length] + 1);
-  EXPECT_NE(fuzz::WrittenPdfCheck(badLength, true).find("/Length"), std::string::npos);
+  EXPECT_NE(fuzz::WrittenPdfCheck(badLength, true, true).find("/Length"), std::string::npos);
 
-  EXPECT_NE(fuzz::WrittenPdfCheck(pdf.substr(0, pdf.size() - 3), true), "");
+  EXPECT_NE(fuzz::WrittenPdfCheck(pdf.substr(0, pdf.size() - 3), true, true), "");
 }
 
 }  // namespace
