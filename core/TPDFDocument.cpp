@@ -222,7 +222,7 @@ void TPDFDocument::Save() {
   currentPage_->CloseCanvas();
   if (onePass_) currentPage_->SavePage();
   SaveInfo();
-  actions_->NumberAll();
+  actions_->PrepareAll();
 
   StartObj(pagesID_);
   Write("/Type /Pages");
@@ -312,6 +312,11 @@ void TPDFDocument::SaveTrailer() {
   if (protectionEnabled_) Write("/Encrypt " + IntToStr(encryptID_) + " 0 R");
   Write("/ID [<" + fileID_ + "><" + fileID_ + ">]");
   Write(">>");
+}
+
+TPDFAction& TPDFDocument::AppendAction(std::unique_ptr<TPDFAction> action) {
+  if (!generating_) throw TPDFException(SGenerationNotActivated);
+  return actions_->Add(std::move(action));
 }
 
 std::string TPDFDocument::EncryptFor(int objectNumber, std::string_view data) const {

@@ -130,6 +130,9 @@ public:
   TPDFFonts& Fonts() { return *fonts_; }
   TPDFImages& Images() { return *images_; }
   TPDFActions& Actions() { return *actions_; }
+  // The action joins the collection (and takes its object number); raises
+  // "Generation PDF file not activated" outside generation.
+  TPDFAction& AppendAction(std::unique_ptr<TPDFAction> action);
   TPDFPage* CurrentPage() const { return currentPage_; }
   HDC ReferenceDC() const { return referenceDC_; }
   int ObjectCount() const { return writer_.ObjectCount(); }

@@ -17,5 +17,7 @@ inline constexpr const char* SOutOfRange = "Out of range";
 inline constexpr const char* SPageInProgress = "Page in progress";
 inline constexpr const char* SCanvasAlreadyCreated = "Canvas for this page already created";
 inline constexpr const char* SCannotConvertToUnicode = "Cannot convert text to unicode";
+inline constexpr const char* SCannotCreateURLToWatermark = "Cannot create URL to watermark";
+inline constexpr const char* SURLCannotBeEmpty = "URL cannot be empty";
 
 }  // namespace kelvo
