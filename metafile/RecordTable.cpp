@@ -9,6 +9,7 @@
 #include "metafile/RegionRecords.h"
 #include "metafile/ShapeRecords.h"
 #include "metafile/StateRecords.h"
+#include "metafile/TextRecords.h"
 
 namespace kelvo {
 
@@ -32,7 +33,7 @@ constexpr TDispatch Keeps(TDispatch entry) {
   entry.KeepsTextMode = true;
   return entry;
 }
-constexpr TDispatch Text(DWORD type) { return {type, nullptr, true, true}; }
+constexpr TDispatch Text(DWORD type, TRecordHandler handler) { return {type, handler, true, true}; }
 
 // Row i is record type i.
 constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
@@ -119,8 +120,8 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Pending(EMR_SETDIBITSTODEVICE),
     Pending(EMR_STRETCHDIBITS),
     Keeps(Handled(EMR_EXTCREATEFONTINDIRECTW, HandleExtCreateFontIndirectW)),
-    Text(EMR_EXTTEXTOUTA),
-    Text(EMR_EXTTEXTOUTW),
+    Text(EMR_EXTTEXTOUTA, HandleExtTextOut),
+    Text(EMR_EXTTEXTOUTW, HandleExtTextOut),
     Handled(EMR_POLYBEZIER16, HandlePolyBezier16),
     Handled(EMR_POLYGON16, HandlePolygon16),
     Handled(EMR_POLYLINE16, HandlePolyline16),
@@ -144,7 +145,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_DRAWESCAPE),
     Ignored(EMR_EXTESCAPE),
     Ignored(EMR_RESERVED_107),
-    Text(EMR_SMALLTEXTOUT),
+    Text(EMR_SMALLTEXTOUT, HandleSmallTextOut),
     Ignored(EMR_FORCEUFIMAPPING),
     Ignored(EMR_NAMEDESCAPE),
     Ignored(EMR_COLORCORRECTPALETTE),

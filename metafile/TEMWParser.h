@@ -86,6 +86,8 @@ public:
   bool StateDirty() const { return stateDirty_; }
   // The fill colour the page holds by the translator's last write.
   COLORREF LastFillColor() const { return lastFillColor_; }
+  // A "Q" brought back the fill colour that the page held at its "q".
+  void FillColorRestored(COLORREF color) { lastFillColor_ = color; }
   // The shadow context keeps the world transform; otherwise OwnTransform.
   bool DCKeepsTransform() const { return dcKeepsTransform_; }
   const TTransformStack& OwnTransform() const { return ownTransform_; }
