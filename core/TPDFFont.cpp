@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/PdfSyntax.h"
 #include "core/StandardFonts.h"
 #include "core/TPDFDocument.h"
 #include "core/TPDFStreamObject.h"
 #include "core/TextHelpers.h"
+#include "fonts/TAnsiFontSubset.h"
 #include "fonts/TTTFData.h"
 #include "platform/fonts/FontMeasure.h"
 #include "platform/fonts/TRealizedFont.h"
+#include "platform/io/TMemoryStream.h"
 
 namespace kelvo {
 
@@ -149,10 +152,31 @@ std::string FontBaseName(std::string_view faceName, TFontStyles style) {
 
 std::string TPDFFont::BaseName() const { return FontBaseName(faceName_, style_); }
 
-int TPDFFont::SaveFontProgram(TPDFDocument&) {
-  // Font programs are not embedded yet: every TrueType font is written for
-  // the viewer to supply, whatever Embed says.
-  return 0;
+int TPDFFont::SaveFontProgram(TPDFDocument& document) {
+  if (!embed_) return 0;
+  TMemoryStream program;
+  if (unicode_) {
+    ttfData_->SaveFontSubset(program);
+  } else {
+    // The program maps the Unicode values of the codes shown, so that a
+    // reader finds each code's glyph through WinAnsiEncoding.
+    std::vector<std::uint16_t> codes;
+    for (int code = firstUsed_; code <= lastUsed_; ++code)
+      if (usedChars_[static_cast<std::size_t>(code)] != 0)
+        codes.push_back(WinAnsiToUnicode(static_cast<std::uint8_t>(code)));
+    if (codes.empty()) return 0;
+    SortWords(codes, static_cast<int>(codes.size()) - 1);
+    SaveAnsiFontSubset(faceName_, style_.Bits(), program, codes);
+  }
+  if (program.Size() == 0) return 0;
+
+  int number = 0;
+  TStreamDictionary dictionary;
+  dictionary.Keys = TStreamKeys::skOneLine;
+  dictionary.AfterLength = " /Length1 " + IntToStr(program.Size());
+  TPDFStreamObject::Write(document.Writer(), number, TStreamEncoding::Deflate(TDeflateLevel::dlBestCompression),
+                          dictionary, std::as_const(program).Memory(), static_cast<std::size_t>(program.Size()));
+  return number;
 }
 
 int TPDFFont::SaveDescriptor(TPDFDocument& document, int fontProgram) {

@@ -86,8 +86,9 @@ private:
   void SaveStandard(TPDFDocument& document);
   void SaveSingleByte(TPDFDocument& document);
   void SaveUnicode(TPDFDocument& document);
-  // The one place a font program is written; its object number, or 0 when
-  // the font has none.
+  // The one place a font program is written: the subset of the face,
+  // deflated at the best level; its object number, or 0 when the font has
+  // none (not embedded, or a single-byte font that showed no code).
   int SaveFontProgram(TPDFDocument& document);
   // Returns the descriptor's object number.
   int SaveDescriptor(TPDFDocument& document, int fontProgram);

@@ -366,14 +366,24 @@ public:
   void Clip();
   bool PathPending() const { return pathPending_; }
   // The path under construction begins here (after an open text object is
-  // ended): ClipToPendingPath moves the lines from this point on.
+  // ended): the operations below take the lines from this point on.
   void MarkPathStart();
-  // Clips to the pending path inside a new graphics-state level. A path
-  // object admits no state operator, so the path's lines since the last
-  // MarkPathStart are taken out first (when a path is pending); BeforeLevel
-  // runs then (it may close an earlier level and write state); "q" opens
-  // the level, the path is written again, "W" clips to it and "n" ends it.
-  void ClipToPendingPath(const std::function<void()>& beforeLevel);
+  // Takes the pending path's lines out of the content (from the last path
+  // end, "n", since MarkPathStart on, without moves that start nothing) and
+  // leaves no path pending; none when no path is pending.
+  std::vector<std::string> TakePendingPath();
+  // Runs Write with the pending path set aside and puts the path back after
+  // what it wrote: a path object admits no state operator, so state changed
+  // while a path is built is written before it.
+  void BeforePendingPath(const std::function<void()>& write);
+  // The lines of a path that Draw builds with the path operators, taken
+  // out of the content as TakePendingPath takes them; a path pending
+  // before stays pending, its lines where they are.
+  std::vector<std::string> BuildPath(const std::function<void()>& draw);
+  // Clips to a path of lines taken with TakePendingPath or BuildPath: the
+  // lines, "W" (or "W*" under the even-odd rule) and "n". Nothing for no
+  // lines.
+  void ClipToPath(const std::vector<std::string>& path, bool evenOdd);
 
   // Graphics state.
   void SetLineWidth(long double width);

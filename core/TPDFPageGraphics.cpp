@@ -1,5 +1,6 @@
 #include "core/TPDFPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -363,15 +364,59 @@ void TPDFPage::MarkPathStart() {
   pathStart_ = content_.Count();
 }
 
-void TPDFPage::ClipToPendingPath(const std::function<void()>& beforeLevel) {
+std::vector<std::string> TPDFPage::BuildPath(const std::function<void()>& draw) {
   const bool pending = pathPending_;
-  std::vector<std::string> path;
-  if (pending) path = content_.TakeFrom(pathStart_);
-  if (beforeLevel) beforeLevel();
-  GStateSave();
-  for (std::string& line : path) AppendLine(std::move(line));
+  const std::size_t start = pathStart_;
+  MarkPathStart();
+  pathPending_ = false;
+  if (draw) draw();
+  std::vector<std::string> path = TakePendingPath();
   pathPending_ = pending;
-  Clip();
+  pathStart_ = start;
+  return path;
+}
+
+std::vector<std::string> TPDFPage::TakePendingPath() {
+  if (!pathPending_) return {};
+  std::vector<std::string> path = content_.TakeFrom(pathStart_);
+  pathPending_ = false;
+  const auto end = std::find(path.rbegin(), path.rend(), "n");
+  if (end != path.rend()) path.erase(path.begin(), end.base());
+  // A move that no segment follows (another move, a rectangle, or the end
+  // comes next) adds nothing to the path.
+  const auto endsWith = [](const std::string& line, std::string_view op) {
+    return line.size() > op.size() && line.compare(line.size() - op.size(), op.size(), op) == 0;
+  };
+  std::vector<std::string> kept;
+  kept.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const bool move = endsWith(path[i], " m");
+    const bool nothingFollows =
+        i + 1 == path.size() || endsWith(path[i + 1], " m") || endsWith(path[i + 1], " re");
+    if (!(move && nothingFollows)) kept.push_back(std::move(path[i]));
+  }
+  return kept;
+}
+
+void TPDFPage::BeforePendingPath(const std::function<void()>& write) {
+  if (!pathPending_) {
+    if (write) write();
+    return;
+  }
+  std::vector<std::string> path = content_.TakeFrom(pathStart_);
+  pathPending_ = false;
+  if (write) write();
+  EndText();
+  pathStart_ = content_.Count();
+  for (std::string& line : path) AppendLine(std::move(line));
+  pathPending_ = true;
+}
+
+void TPDFPage::ClipToPath(const std::vector<std::string>& path, bool evenOdd) {
+  if (path.empty()) return;
+  EndText();
+  for (const std::string& line : path) AppendLine(line);
+  AppendLine(evenOdd ? "W*" : "W");
   NewPath();
 }
 

@@ -67,13 +67,11 @@ void TAnsiFontSubset::Run(const std::string& fontName, TFontStyleBits style, TSt
 }
 
 void TAnsiFontSubset::LoadFont() {
-  hasFpgm_ = true;
   const std::vector<std::uint8_t> cmap = FetchFontTable(tables_, GdiTableTag("cmap"));
-  cvt_ = FetchFontTable(tables_, GdiTableTag("cvt "));
-  if (auto fpgm = FetchOptionalFontTable(tables_, GdiTableTag("fpgm")))
-    fpgm_ = std::move(*fpgm);
-  else
-    hasFpgm_ = false;
+  // The hinting tables are optional in TrueType: a program without them is
+  // complete, drawn unhinted.
+  cvt_ = FetchOptionalFontTable(tables_, GdiTableTag("cvt "));
+  fpgm_ = FetchOptionalFontTable(tables_, GdiTableTag("fpgm"));
   std::vector<std::uint8_t> glyf = FetchFontTable(tables_, GdiTableTag("glyf"));
   head_ = FetchFontTable(tables_, GdiTableTag("head"));
   hhea_ = FetchFontTable(tables_, GdiTableTag("hhea"));
@@ -81,7 +79,7 @@ void TAnsiFontSubset::LoadFont() {
   const std::vector<std::uint8_t> loca = FetchFontTable(tables_, GdiTableTag("loca"));
   maxp_ = FetchFontTable(tables_, GdiTableTag("maxp"));
   FetchFontTable(tables_, GdiTableTag("name"));  // the program carries a naming table of its own
-  prep_ = FetchFontTable(tables_, GdiTableTag("prep"));
+  prep_ = FetchOptionalFontTable(tables_, GdiTableTag("prep"));
   const std::vector<std::uint8_t> post = FetchFontTable(tables_, GdiTableTag("post"));
 
   map_.emplace(cmap, kFontOffsetError);

@@ -21,7 +21,8 @@ namespace kelvo {
 // ascending. Writes the program at the stream's position; writes nothing
 // and reads no table for no codes. The face is opened through GDI with
 // ANSI_CHARSET. Raises "Cannot recieve data from font" for a table the face
-// lacks (every table but `fpgm` is needed) and "Offset Error" for tables
+// lacks (every table but the hinting tables `cvt `, `fpgm` and `prep`,
+// which are carried when the face has them) and "Offset Error" for tables
 // that are not what they say (a plain Exception either way).
 void SaveAnsiFontSubset(const std::string& fontName, TFontStyleBits style, TStream& stream,
                         std::span<const std::uint16_t> codes);
@@ -61,8 +62,9 @@ private:
   std::pair<std::uint16_t, std::uint16_t> FaceMetric(std::size_t glyph) const;
 
   const TFontTables& tables_;
-  bool hasFpgm_ = true;
-  std::vector<std::uint8_t> head_, prep_, hmtx_, fpgm_, cvt_, hhea_, maxp_;
+  std::vector<std::uint8_t> head_, hmtx_, hhea_, maxp_;
+  // The hinting tables, when the face has them.
+  std::optional<std::vector<std::uint8_t>> prep_, fpgm_, cvt_;
   std::optional<TCMap4> map_;
   std::optional<TGlyphTable> glyphs_;
   std::uint32_t cmapSize_ = 0;

@@ -247,8 +247,8 @@ void TAnsiFontSubset::WriteFont(TStream& stream) {
 
   TSfntWriter font(TSfntWriter::TLayout::kPacked);
   font.AddTable(SfntTag("cmap"), BuildCmap(records));
-  font.AddTable(SfntTag("cvt "), cvt_);
-  if (hasFpgm_) font.AddTable(SfntTag("fpgm"), fpgm_);
+  if (cvt_) font.AddTable(SfntTag("cvt "), *cvt_);
+  if (fpgm_) font.AddTable(SfntTag("fpgm"), *fpgm_);
   font.AddTable(SfntTag("glyf"), std::move(glyf));
   font.AddTable(SfntTag("head"), std::move(head));
   font.AddTable(SfntTag("hhea"), std::move(hhea));
@@ -257,7 +257,7 @@ void TAnsiFontSubset::WriteFont(TStream& stream) {
   font.AddTable(SfntTag("maxp"), std::move(maxp));
   font.AddTable(SfntTag("name"), NameTable());
   font.AddTable(SfntTag("post"), PostTable());
-  font.AddTable(SfntTag("prep"), prep_);
+  if (prep_) font.AddTable(SfntTag("prep"), *prep_);
   const std::vector<std::uint8_t> file = font.Build();
   stream.WriteBuffer(file.data(), file.size());
 }

@@ -54,7 +54,8 @@ public:
   // a viewer needs, with every glyph that no used record needs emptied.
   // With fewer than two records used, the third record is marked first (the
   // mark stays). Raises as the constructor does for the tables it reads
-  // here (`cvt `, `fpgm`, `prep`, `loca`, `glyf`).
+  // here (`loca`, `glyf`); the hinting tables (`cvt `, `fpgm`, `prep`) are
+  // carried when the face has them.
   void SaveFontSubset(TStream& stream);
   // The text of the "/W" array: each used record's glyph and width.
   std::string GetWidthsArray() const;

@@ -36,9 +36,11 @@ void TTTFData::SaveFontSubset(TStream& stream) {
   // A program of fewer than two glyphs is padded with a third record's.
   if (used < 2 && chars_.size() > 2) chars_[2].Used = 1;
 
-  std::vector<std::uint8_t> cvt = FetchFontTable(*tables_, GdiTableTag("cvt "));
-  std::vector<std::uint8_t> fpgm = FetchFontTable(*tables_, GdiTableTag("fpgm"));
-  std::vector<std::uint8_t> prep = FetchFontTable(*tables_, GdiTableTag("prep"));
+  // The hinting tables are optional in TrueType: a face without them still
+  // makes a complete program, drawn unhinted.
+  auto cvt = FetchOptionalFontTable(*tables_, GdiTableTag("cvt "));
+  auto fpgm = FetchOptionalFontTable(*tables_, GdiTableTag("fpgm"));
+  auto prep = FetchOptionalFontTable(*tables_, GdiTableTag("prep"));
   const std::vector<std::uint8_t> loca = FetchFontTable(*tables_, GdiTableTag("loca"));
   TGlyphTable glyphs(FetchFontTable(*tables_, GdiTableTag("glyf")), loca, longLoca_, numGlyphs_, kUnknownFontFormat);
 
@@ -69,11 +71,11 @@ void TTTFData::SaveFontSubset(TStream& stream) {
   font.AddTable(SfntTag("cmap"), cmapTable_);
   font.AddTable(SfntTag("head"), headTable_);
   font.AddTable(SfntTag("maxp"), maxpTable_);
-  font.AddTable(SfntTag("cvt "), std::move(cvt));
-  font.AddTable(SfntTag("prep"), std::move(prep));
+  if (cvt) font.AddTable(SfntTag("cvt "), std::move(*cvt));
+  if (prep) font.AddTable(SfntTag("prep"), std::move(*prep));
   font.AddTable(SfntTag("glyf"), std::move(glyf));
   font.AddTable(SfntTag("hmtx"), hmtxTable_);
-  font.AddTable(SfntTag("fpgm"), std::move(fpgm));
+  if (fpgm) font.AddTable(SfntTag("fpgm"), std::move(*fpgm));
   const std::vector<std::uint8_t> file = font.Build();
   stream.WriteBuffer(file.data(), file.size());
 }

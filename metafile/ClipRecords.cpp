@@ -6,90 +6,69 @@
 #include "core/TPDFPage.h"
 #include "metafile/RegionData.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/WorldPath.h"
+#include "platform/gdi/EmfFormat.h"
 #include "platform/gdi/EmfLayout.h"
 
 namespace kelvo {
 
 namespace {
 
-// Region rectangles start one page device unit in from their left and top
-// edges.
-constexpr long double kRegionInset = 1;
+bool ValidMode(unsigned mode) { return mode >= RGN_AND && mode <= RGN_COPY; }
 
-// Closing a level also brings back the colours and line width of its "q";
-// the pen's and the brush's are written again from the mirror, and the
-// next text selects its font and colour again.
-// What the "Q" of a closed clip level took back: colours and the dash.
-void WritePenAndBrush(TEMWParser& parser) {
-  parser.ApplyPenColor();
-  parser.ApplyBrushColor(false);
-  parser.ApplyPenDash();
+// The rectangle is in logical units: under a transform that turns the axes
+// it clips to the turned rectangle.
+void ClipToRect(TEMWParser& parser, const TEmfRecord& record, unsigned mode) {
+  const RECTL clip = record.Rect(TEmrIntersectClipRect::rclClip);
+  parser.ClipWith(mode, false, [&parser, &clip] {
+    TWorldPath::RectangleFigure(parser, {static_cast<long double>(clip.left), static_cast<long double>(clip.top),
+                                         static_cast<long double>(clip.right),
+                                         static_cast<long double>(clip.bottom)});
+  });
 }
 
 }  // namespace
 
-void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) {
-  TPDFPage& page = parser.Page();
-  if (parser.Clip().Active) {
-    page.GStateRestore();
-    parser.ClipClosed();
-    WritePenAndBrush(parser);
-    parser.ApplyLineWidth();
-  }
-  const RECTL clip = record.Rect(TEmrIntersectClipRect::rclClip);
-  const TRealRect r{parser.MapX(true, clip.left), parser.MapY(true, clip.top), parser.MapX(true, clip.right),
-                    parser.MapY(true, clip.bottom)};
-  page.GStateSave();
-  // The rectangle is kept so that the clip can be opened again after text
-  // that clips to its own rectangle.
-  parser.ClipOpened(true, r);
-  page.NewPath();
-  page.Rectangle(r.X1, r.Y1, r.X2, r.Y2);
-  page.Clip();
-  page.NewPath();
-}
+void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record) { ClipToRect(parser, record, RGN_AND); }
 
-// The path is the one the bracket has written already; the page opens the
-// clip level before it, since no state operator may stand inside a path.
-void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord&) {
-  TPDFPage& page = parser.Page();
-  page.ClipToPendingPath([&parser, &page] {
-    if (parser.Clip().Active) {
-      page.GStateRestore();
-      parser.ApplyLineWidth();
-      WritePenAndBrush(parser);
-      parser.ClipClosed();
-    }
-  });
-  parser.ClipOpened(false);
+void HandleExcludeClipRect(TEMWParser& parser, const TEmfRecord& record) { ClipToRect(parser, record, RGN_DIFF); }
+
+// The path's inside follows the polygon fill mode, as GDI turns the path
+// into a region. Without a path to take (none built, or painted already)
+// the clip stays as it is; a mode GDI refuses drops the path.
+void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord& record) {
+  const unsigned mode = record.U32(TEmrSetMapMode::iMode);
+  if (ValidMode(mode)) {
+    parser.ClipWithPendingPath(mode, parser.Brush().AlternateFill);
+  } else {
+    parser.Page().TakePendingPath();
+  }
   parser.SetInPath(false);
 }
 
-// No region data removes the clip. A record whose region data does not fit
-// is ignored whole, the open clip included.
+// No region data is the default clipping, which only RGN_COPY can select.
+// A region of no rectangles counts as none: GDI would clip everything away,
+// but such a region is far more often one that its writer could not express
+// than a wish to hide the rest of the picture. A record whose region data
+// does not fit is ignored whole. The region's rectangles are device pixels
+// taken as they are: each covers its left and top edges and stops at its
+// right and bottom ones, which is exactly the area between its corners.
 void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrExtSelectClipRgn;
   const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
-  if (!region) return;
-  TPDFPage& page = parser.Page();
-  if (parser.Clip().Active) {
-    parser.ClipClosed();
-    page.GStateRestore();
-    parser.ApplyLineWidth();
-    WritePenAndBrush(parser);
+  const unsigned mode = record.U32(L::iMode);
+  if (!region || !ValidMode(mode)) return;
+  if (!region->HasRegion() || region->Count() == 0) {
+    if (mode == RGN_COPY) parser.RemoveClip();
+    return;
   }
-  if (!region->HasRegion()) return;
-
-  page.GStateSave();
-  page.NewPath();
-  parser.ClipOpened(false);
-  for (std::size_t i = 0; i < region->Count(); ++i) {
-    const RECTL r = region->Rect(i);
-    page.Rectangle(parser.MapX(false, r.left) + kRegionInset, parser.MapY(false, r.top) + kRegionInset,
-                   parser.MapX(false, r.right), parser.MapY(false, r.bottom));
-  }
-  page.Clip();
-  page.NewPath();
+  parser.ClipWith(mode, false, [&parser, &region] {
+    for (std::size_t i = 0; i < region->Count(); ++i) {
+      const RECTL r = region->Rect(i);
+      parser.Page().Rectangle(parser.MapX(false, r.left), parser.MapY(false, r.top), parser.MapX(false, r.right),
+                              parser.MapY(false, r.bottom));
+    }
+  });
 }
 
 }  // namespace kelvo

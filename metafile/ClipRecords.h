@@ -1,7 +1,7 @@
 #pragma once
-// The records that set the clipping region. Each clip is written in a
-// graphics-state level of its own, one level deep: a new clip closes the
-// level of the previous one first, so that it replaces that clip.
+// The records that set the clipping region: rectangles in logical units to
+// intersect with or to exclude, the path, and a region in device units,
+// each combined with the region in force by its mode (TEMWParser::ClipWith).
 #include "platform/gdi/EmfRecord.h"
 
 namespace kelvo {
@@ -9,6 +9,7 @@ namespace kelvo {
 class TEMWParser;
 
 void HandleIntersectClipRect(TEMWParser& parser, const TEmfRecord& record);
+void HandleExcludeClipRect(TEMWParser& parser, const TEmfRecord& record);
 void HandleSelectClipPath(TEMWParser& parser, const TEmfRecord& record);
 void HandleExtSelectClipRgn(TEMWParser& parser, const TEmfRecord& record);
 

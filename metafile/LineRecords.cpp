@@ -62,13 +62,21 @@ std::optional<TPoints> PolyPoints(const TEmfRecord& record, TPointWidth width) {
   return TPoints::At(record, TEmrPolyline::aptl, record.U32(TEmrPolyline::cptl), width);
 }
 
-void MoveTo(TEMWParser& parser, TPoint p) { parser.Page().MoveTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
+TRealPoint Mapped(const TEMWParser& parser, TPoint p) { return parser.MapPoint(p.X, p.Y); }
 
-void LineTo(TEMWParser& parser, TPoint p) { parser.Page().LineTo(parser.MapX(true, p.X), parser.MapY(true, p.Y)); }
+void MoveTo(TEMWParser& parser, TPoint p) {
+  const TRealPoint m = Mapped(parser, p);
+  parser.Page().MoveTo(m.x, m.y);
+}
+
+void LineTo(TEMWParser& parser, TPoint p) {
+  const TRealPoint m = Mapped(parser, p);
+  parser.Page().LineTo(m.x, m.y);
+}
 
 void CurveTo(TEMWParser& parser, TPoint a, TPoint b, TPoint c) {
-  parser.Page().CurveTo(parser.MapX(true, a.X), parser.MapY(true, a.Y), parser.MapX(true, b.X), parser.MapY(true, b.Y),
-                      parser.MapX(true, c.X), parser.MapY(true, c.Y));
+  const TRealPoint ma = Mapped(parser, a), mb = Mapped(parser, b), mc = Mapped(parser, c);
+  parser.Page().CurveTo(ma.x, ma.y, mb.x, mb.y, mc.x, mc.y);
 }
 
 // Inside a path bracket a poly record adds its figures to the path built so

@@ -41,9 +41,13 @@ long double TMirrorMapping::ScaleFactorY() const {
 void TMirrorWorld::Take(const XFORM& x, long double factorX, long double factorY) {
   ScaleX = x.eM11;
   ScaleY = x.eM22;
+  M12 = x.eM12;
+  M21 = x.eM21;
   OffsetX = factorX * x.eDx;
   OffsetY = factorY * x.eDy;
 }
+
+long double TMirrorWorld::WidthScale() const { return std::hypot(ScaleX, M12); }
 
 bool TMirrorText::TakeFont(const LOGFONTA& font) {
   const bool sameFace = std::memcmp(font.lfFaceName, Font.lfFaceName, LF_FACESIZE) == 0;

@@ -8,16 +8,12 @@
 // context on a restore.
 #include <cstddef>
 
+#include "metafile/ClipRegion.h"
 #include "platform/base/WinTypes.h"
 #include "platform/fonts/FontTypes.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace kelvo {
-
-// The corners of a mapped rectangle, in page device units.
-struct TRealRect {
-  long double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-};
 
 // The map mode, window and viewport that coordinates are mapped with. The
 // records set them as they give them, in every map mode; only the two
@@ -39,17 +35,26 @@ struct TMirrorMapping {
   long double ScaleFactorY() const;
 };
 
-// The world transform in force, as far as the mapping applies it: its
-// scale and its offset (eM12 and eM21 are never applied).
+// The world transform in force. Most transforms only scale and move: for
+// them the mapping applies the scale and the offset axis by axis. One that
+// turns or shears the axes (eM12 or eM21 not 0) is applied whole, point by
+// point, and figures whose sides follow the axes are drawn as outlines.
 struct TMirrorWorld {
   long double ScaleX = 0;   // eM11
   long double ScaleY = 0;   // eM22
+  long double M12 = 0;      // eM12: how far x leans into y
+  long double M21 = 0;      // eM21: how far y leans into x
   long double OffsetX = 0;  // eDx, in page device units
   long double OffsetY = 0;  // eDy, in page device units
 
   // The transform in force becomes X; the factors take its offset to page
   // device units.
   void Take(const XFORM& x, long double factorX, long double factorY);
+  // The transform keeps the axes where they are.
+  bool AxisAligned() const { return M12 == 0 && M21 == 0; }
+  // How long a logical unit along x comes out, whichever way it points:
+  // the scale of pen widths. |ScaleX| for a transform that keeps the axes.
+  long double WidthScale() const;
 };
 
 // The selected pen.
@@ -87,11 +92,9 @@ struct TMirrorText {
   void TakeAlign(UINT align);
 };
 
-// The clip level open on the page.
+// The device context's clipping region.
 struct TMirrorClip {
-  bool Active = false;
-  bool IsRect = false;  // the open level clips to Rect
-  TRealRect Rect;       // the mapped rectangle of the last rectangle clip
+  TClipRegion Region;
 };
 
 // Where figures are drawn from, and in which direction arcs run.

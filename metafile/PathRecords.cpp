@@ -41,7 +41,8 @@ void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
   parser.Page().MarkPathStart();
   parser.SetInPath(true);
   parser.Page().NewPath();
-  parser.Page().MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
+  const TRealPoint start = parser.MapPoint(parser.Path().CurrentPos.X, parser.Path().CurrentPos.Y);
+  parser.Page().MoveTo(start.x, start.y);
 }
 
 // The path stays on the page until a paint or clip record uses it.
@@ -61,6 +62,7 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 // Every paint record ends the path with "n" as well, so that nothing of it
 // is left for a later clip, whatever the paint operator was.
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   if (!parser.Brush().Hollow) {
     if (parser.Brush().AlternateFill) {
@@ -73,12 +75,14 @@ void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
 }
 
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.PaintClosedPath();
   parser.Page().NewPath();
 }
 
 void HandleStrokePath(TEMWParser& parser, const TEmfRecord&) {
+  parser.ClipBeforePendingPath();
   parser.SetInPath(false);
   parser.PaintOpenPath();
   parser.Page().NewPath();

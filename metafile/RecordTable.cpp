@@ -66,7 +66,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_OFFSETCLIPRGN),
     Keeps(Handled(EMR_MOVETOEX, HandleMoveToEx)),
     Ignored(EMR_SETMETARGN),
-    Ignored(EMR_EXCLUDECLIPRECT),  // without effect on the page
+    Handled(EMR_EXCLUDECLIPRECT, HandleExcludeClipRect),
     Handled(EMR_INTERSECTCLIPRECT, HandleIntersectClipRect),
     Ignored(EMR_SCALEVIEWPORTEXTEX),
     Ignored(EMR_SCALEWINDOWEXTEX),

@@ -6,6 +6,7 @@
 #include "core/TPDFPage.h"
 #include "metafile/RegionData.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/WorldPath.h"
 #include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -30,8 +31,10 @@ std::optional<LOGBRUSH> NamedBrush(TEMWParser& parser, DWORD index) {
 
 }  // namespace
 
-// The region's rectangles are in device units of the recording, so only the
-// factor applies. They are painted with the record's own brush, which need
+// The region's rectangles are logical units, mapped as the corners of
+// figures are (FillRgn maps its region), and taken as they are: a region
+// rectangle covers its left and top edges and stops at its right and bottom
+// ones, which is exactly the area between its corners. They are painted with the record's own brush, which need
 // not be the selected one; the selected brush's colour is written back
 // afterwards. A record whose brush cannot be found is painted with the
 // selected brush. A region is filled inside a path bracket too.
@@ -52,8 +55,8 @@ void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   page.NewPath();
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);
-    page.Rectangle(parser.MapX(false, r.left), parser.MapY(false, r.top), parser.MapX(false, r.right),
-                   parser.MapY(false, r.bottom));
+    TWorldPath::RectangleFigure(parser, {static_cast<long double>(r.left), static_cast<long double>(r.top),
+                                         static_cast<long double>(r.right), static_cast<long double>(r.bottom)});
   }
   if (!hollow) page.Fill();
   page.NewPath();

@@ -7,6 +7,7 @@
 
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/WorldPath.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/EmfLayout.h"
 #include "platform/gdi/GdiObjects.h"
@@ -70,6 +71,26 @@ TRealPoint Arc(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 TPoint RoundedPoint(long double x, long double y) { return {RoundToInt32(x), RoundToInt32(y)}; }
+TPoint RoundedPoint(TRealPoint p) { return RoundedPoint(p.x, p.y); }
+
+TLogicalBox LogicalBox(const RECTL& box) {
+  return {static_cast<long double>(box.left), static_cast<long double>(box.top), static_cast<long double>(box.right),
+          static_cast<long double>(box.bottom)};
+}
+
+TRealPoint Logical(const POINTL& p) { return RealPoint(p.x, p.y); }
+
+// Under a transform that turns or shears the axes an arc record is drawn as
+// its outline in logical space (WorldPath.h).
+TArcEnds WorldArc(TEMWParser& parser, const TEmfRecord& record, bool connect) {
+  return TWorldPath(parser).Arc(LogicalBox(record.Rect(TEmrArc::rclBox)), Logical(record.Point(TEmrArc::ptlStart)),
+                                Logical(record.Point(TEmrArc::ptlEnd)), parser.Path().ArcCounterClockwise, connect);
+}
+
+void MoveToCurrentPos(TEMWParser& parser) {
+  const TRealPoint p = parser.MapPoint(parser.Path().CurrentPos.X, parser.Path().CurrentPos.Y);
+  parser.Page().MoveTo(p.x, p.y);
+}
 
 long double Radians(long double degrees) { return degrees * kPi / 180; }
 
@@ -83,16 +104,20 @@ void HandleRectangle(TEMWParser& parser, const TEmfRecord& record) {
     if (!parser.Path().InPath) parser.Page().NewPath();
     return;
   }
-  const TMappedBox b = MapBox(parser, box);
-  parser.Page().Rectangle(b.Left, b.Top, b.Right, b.Bottom);
+  TWorldPath::RectangleFigure(parser, LogicalBox(box));
   if (!parser.Path().InPath) PaintShape(parser);
 }
 
 // The corner ellipse's width and height are sizes: they follow the scale
 // of the mapping, not its origin or offset.
 void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(TEmrRoundRect::rclBox));
   const SIZEL corner = record.Size32(TEmrRoundRect::szlCorner);
+  if (!parser.World().AxisAligned()) {
+    TWorldPath(parser).RoundRect(LogicalBox(record.Rect(TEmrRoundRect::rclBox)), corner.cx, corner.cy);
+    if (!parser.Path().InPath) PaintShape(parser);
+    return;
+  }
+  const TMappedBox b = MapBox(parser, record.Rect(TEmrRoundRect::rclBox));
   const long double width = std::fabs(parser.MapX(true, corner.cx) - parser.MapX(true, 0));
   const long double height = std::fabs(parser.MapY(true, corner.cy) - parser.MapY(true, 0));
   parser.Page().RoundRect(RoundToInt32(b.Left), RoundToInt32(b.Top), RoundToInt32(b.Right), RoundToInt32(b.Bottom),
@@ -101,25 +126,47 @@ void HandleRoundRect(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 void HandleEllipse(TEMWParser& parser, const TEmfRecord& record) {
-  const TMappedBox b = MapBox(parser, record.Rect(TEmrEllipse::rclBox));
-  parser.Page().Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  if (parser.World().AxisAligned()) {
+    const TMappedBox b = MapBox(parser, record.Rect(TEmrEllipse::rclBox));
+    parser.Page().Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+  } else {
+    TWorldPath(parser).Ellipse(LogicalBox(record.Rect(TEmrEllipse::rclBox)));
+  }
   if (!parser.Path().InPath) PaintShape(parser);
 }
 
 void HandleArc(TEMWParser& parser, const TEmfRecord& record) {
-  Arc(parser, record);
+  if (parser.World().AxisAligned()) {
+    Arc(parser, record);
+  } else {
+    WorldArc(parser, record, false);
+  }
   if (!parser.Path().InPath) parser.PaintOpenPath();
 }
 
 // The chord is a line back to the arc's first point, which the page gives
 // in page device units already.
 void HandleChord(TEMWParser& parser, const TEmfRecord& record) {
-  const TRealPoint first = Arc(parser, record);
-  parser.Page().LineTo(first.x, first.y);
+  if (parser.World().AxisAligned()) {
+    const TRealPoint first = Arc(parser, record);
+    parser.Page().LineTo(first.x, first.y);
+  } else {
+    WorldArc(parser, record, false);
+    parser.Page().ClosePath();
+  }
   if (!parser.Path().InPath) parser.PaintClosedPath();
 }
 
 void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
+  if (!parser.World().AxisAligned()) {
+    const RECTL box = record.Rect(TEmrArc::rclBox);
+    WorldArc(parser, record, false);
+    TWorldPath(parser).LineTo((static_cast<long double>(box.left) + box.right) / 2,
+                              (static_cast<long double>(box.top) + box.bottom) / 2);
+    parser.Page().ClosePath();
+    if (!parser.Path().InPath) parser.PaintClosedPath();
+    return;
+  }
   const TMappedBox box = MapBox(parser, record.Rect(TEmrArc::rclBox));
   const TRadials r = ArcRadials(parser, record);
   parser.Page().Pie(box.Left, box.Top, box.Right, box.Bottom, r.X1, r.Y1, r.X2, r.Y2);
@@ -131,7 +178,12 @@ void HandlePie(TEMWParser& parser, const TEmfRecord& record) {
 // meets it.
 void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
   TPDFPage& page = parser.Page();
-  page.MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
+  MoveToCurrentPos(parser);
+  if (!parser.World().AxisAligned()) {
+    parser.SetCurrentPos(RoundedPoint(WorldArc(parser, record, true).Last));
+    if (!parser.Path().InPath) parser.PaintOpenPath();
+    return;
+  }
 
   const RECTL box = record.Rect(TEmrArc::rclBox);
   const POINTL start = record.Point(TEmrArc::ptlStart);
@@ -162,7 +214,13 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   TPDFPage& page = parser.Page();
   const long double cx = center.x, cy = center.y;
 
-  page.MoveTo(parser.MapX(true, parser.Path().CurrentPos.X), parser.MapY(true, parser.Path().CurrentPos.Y));
+  MoveToCurrentPos(parser);
+  if (!parser.World().AxisAligned()) {
+    const TArcEnds ends = TWorldPath(parser).AngleArc(cx, cy, r, startAngle, sweep, true);
+    parser.SetCurrentPos(RoundedPoint(ends.Last));
+    if (!parser.Path().InPath) parser.PaintOpenPath();
+    return;
+  }
   const long double a = Radians(startAngle);
   page.LineTo(parser.MapX(true, cx + r * std::cos(a)), parser.MapY(true, cy - r * std::sin(a)));
 
@@ -203,10 +261,9 @@ void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
   // The pixel's colour is written as the pen's is, for a moment.
   if (ownColor) parser.ApplyStrokeColor(color);
   if (ownWidth) page.SetLineWidth(height);
-  const long double x = parser.MapX(true, pixel.x);
-  const long double y = parser.MapY(true, pixel.y);
-  page.MoveTo(x - width / 2, y);
-  page.LineTo(x + width / 2, y);
+  const TRealPoint p = parser.MapPoint(pixel.x, pixel.y);
+  page.MoveTo(p.x - width / 2, p.y);
+  page.LineTo(p.x + width / 2, p.y);
   page.Stroke();
   if (ownWidth) page.SetLineWidth(penWidth);
   if (ownColor) parser.ApplyPenColor();

@@ -89,7 +89,10 @@ TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
 }  // namespace
 
 TEMWParser::TEMWParser(TPDFPage& page)
-    : page_(page), scratchMetafile_(std::make_unique<TMetafile>()), shadowContext_(nullptr, &DeleteDC) {
+    : page_(page),
+      scratchMetafile_(std::make_unique<TMetafile>()),
+      pageClip_(page),
+      shadowContext_(nullptr, &DeleteDC) {
   TPDFDocument& document = page.Owner();
   const HDC reference = document.ReferenceDC();
   factorX_ = Factor(document.Resolution(), GetDeviceCaps(reference, LOGPIXELSX));
@@ -151,6 +154,7 @@ bool TEMWParser::EnumRecordProc(const TEmfRecord& record) {
 }
 
 void TEMWParser::DispatchRecord(const TEmfRecord& record) {
+  if (clipOutOfStep_ && !page_.PathPending()) SyncClip();
   const TRecordEntry* entry = FindRecordEntry(record.Type());
   const bool isText = entry != nullptr && entry->IsText;
   if (path_.InPath && isText) return;
@@ -166,11 +170,15 @@ void TEMWParser::ResetState() {
   text_.VerticalAlign = 0;
   text_.HorizontalAlign = 0;
   text_.UpdateCP = false;
-  clip_.Active = false;
+  clip_.Region = {};
+  savedClips_.clear();
+  clipOutOfStep_ = false;
   path_.InPath = false;
   path_.ArcCounterClockwise = true;
   world_.ScaleX = 1;
   world_.ScaleY = 1;
+  world_.M12 = 0;
+  world_.M21 = 0;
   stateDirty_ = true;
   mapping_.MapMode = MM_TEXT;
   brush_.Hollow = false;
@@ -183,6 +191,16 @@ void TEMWParser::ResetState() {
   HDC screen = GetDC(nullptr);
   text_.Background = GetBkColor(screen);
   ReleaseDC(nullptr, screen);
+}
+
+TRealPoint TEMWParser::MapPoint(long double x, long double y) const {
+  const long double dx = mapping_.LogicalToDeviceX(x);
+  const long double dy = mapping_.LogicalToDeviceY(y);
+  if (world_.AxisAligned()) {
+    return RealPoint(dx * world_.ScaleX * factorX_ + world_.OffsetX, dy * world_.ScaleY * factorY_ + world_.OffsetY);
+  }
+  return RealPoint((dx * world_.ScaleX + dy * world_.M21) * factorX_ + world_.OffsetX,
+                   (dx * world_.M12 + dy * world_.ScaleY) * factorY_ + world_.OffsetY);
 }
 
 long double TEMWParser::MapX(bool mapped, long double x) const {
@@ -261,10 +279,18 @@ void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = di
 void TEMWParser::SaveDC() {
   if (kelvo::SaveDC(shadowDC_) == 0) return;
   if (!dcKeepsTransform_) ownTransform_.Save();
+  savedClips_.push_back(clip_.Region);
 }
 
+// The clip follows the shadow context's rule for which level a restore
+// brings back (counted back when negative, by number from 1 when positive).
 void TEMWParser::RestoreDC(int relative) {
-  kelvo::RestoreDC(shadowDC_, relative);
+  const long long depth = static_cast<long long>(savedClips_.size());
+  const long long level = relative > 0 ? relative : depth + relative + 1;
+  if (kelvo::RestoreDC(shadowDC_, relative) && level >= 1 && level <= depth) {
+    clip_.Region = savedClips_[static_cast<std::size_t>(level - 1)];
+    savedClips_.resize(static_cast<std::size_t>(level - 1));
+  }
   if (dcKeepsTransform_) {
     XFORM world;
     if (GetWorldTransform(shadowDC_, world)) TakeTransform(world);
@@ -283,17 +309,10 @@ void TEMWParser::TakeShadowState() {
   text_.Background = s.BkColor;
   brush_.AlternateFill = s.AlternateFill;
 
-  if (clip_.Active) {
-    ClipClosed();
-    page_.GStateRestore();
-    // The "Q" took back the colours, width and dash written inside the
-    // clip level: write the pen and brush in force again, so that the
-    // state read back below is compared with what the page really has.
-    ApplyPenColor();
-    if (!textMode_) ApplyBrushColor(false);
-    ApplyPenDash();
-    ApplyLineWidth();
-  }
+  // A "Q" that closes a clip level takes back the colours, width and dash
+  // written inside it: the pen and brush in force are written again, so
+  // that the state read back below is compared with what the page has.
+  SyncClip();
 
   if (s.Pen) TakePen(*s.Pen);
   if (s.Brush) TakeBrush(*s.Brush);
@@ -382,7 +401,7 @@ void TEMWParser::SelectStockObject(DWORD index) {
           pen_.Style = PS_SOLID;
           page_.NoDash();
         }
-        pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+        pen_.Width = ScaleFactorX() * world_.WidthScale();
         ApplyLineWidth();
       }
       break;
@@ -410,9 +429,9 @@ void TEMWParser::TakePen(const LOGPEN& pen) {
     pen_.Style = pen.lopnStyle;
     ApplyPenDash();
   }
-  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.ScaleX));
+  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.WidthScale()));
   if (pen_.Width != width) {
-    pen_.Width = pen.lopnWidth.x == 0 ? std::fabs(ScaleFactorX() * world_.ScaleX) : width;
+    pen_.Width = pen.lopnWidth.x == 0 ? ScaleFactorX() * world_.WidthScale() : width;
     ApplyLineWidth();
   }
 }
@@ -436,7 +455,7 @@ void TEMWParser::TakeDefaultPenAndBrush() {
   if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) TakePen(*pen);
   // The stock pen's width is 0, one device pixel, which the width rule
   // takes only on a change; the default pen draws, so its width is set here.
-  pen_.Width = std::fabs(ScaleFactorX() * world_.ScaleX);
+  pen_.Width = ScaleFactorX() * world_.WidthScale();
   ApplyLineWidth();
   if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(GetStockObject(WHITE_BRUSH))) TakeBrush(*brush);
 }
@@ -507,20 +526,69 @@ void TEMWParser::SetTextMode(bool value) {
 
 // ---- Clipping and paths
 
-void TEMWParser::ClipOpened(bool isRect, const TRealRect& rect) {
-  clip_.Active = true;
-  clip_.IsRect = isRect;
-  if (isRect) clip_.Rect = rect;
+// A path object admits no clip operator: while a path is being built the
+// page's clip waits, and is brought into step before the path is painted
+// or taken (ClipBeforePendingPath), or once no path is pending.
+void TEMWParser::SyncClip() {
+  if (page_.PathPending()) {
+    clipOutOfStep_ = true;
+    return;
+  }
+  WritePageClip();
 }
 
-void TEMWParser::ClipClosed() {
-  clip_.Active = false;
+void TEMWParser::ClipBeforePendingPath() {
+  if (clipOutOfStep_) page_.BeforePendingPath([this] { WritePageClip(); });
+}
+
+void TEMWParser::WritePageClip() {
+  pageClip_.Sync(clip_.Region, savedClips_.size(), [this] { WriteStateAfterClose(); });
+  clipOutOfStep_ = false;
+}
+
+void TEMWParser::WriteStateAfterClose() {
   stateDirty_ = true;
+  ApplyPenColor();
+  if (textMode_) {
+    ApplyTextColor();
+  } else {
+    ApplyBrushColor(false);
+  }
+  ApplyPenDash();
+  ApplyLineWidth();
+}
+
+void TEMWParser::ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw) {
+  auto part = std::make_shared<TClipPart>();
+  part->Path = page_.BuildPath(draw);
+  // A part that encloses nothing is a path of no area, not no path.
+  if (part->Path.empty()) part->Path = page_.BuildPath([this] { page_.Rectangle(0, 0, 0, 0); });
+  part->EvenOdd = evenOdd;
+  clip_.Region = clip_.Region.Combined(mode, std::move(part));
+  SyncClip();
+}
+
+bool TEMWParser::ClipWithPendingPath(unsigned mode, bool evenOdd) {
+  if (!page_.PathPending()) return false;
+  ClipBeforePendingPath();
+  auto part = std::make_shared<TClipPart>();
+  part->Path = page_.TakePendingPath();
+  part->EvenOdd = evenOdd;
+  clip_.Region = clip_.Region.Combined(mode, std::move(part));
+  SyncClip();
+  return true;
+}
+
+void TEMWParser::RemoveClip() {
+  clip_.Region = {};
+  SyncClip();
 }
 
 void TEMWParser::SetInPath(bool value) {
   path_.InPath = value;
-  if (value) page_.MoveTo(MapX(true, path_.CurrentPos.X), MapY(true, path_.CurrentPos.Y));
+  if (!value) return;
+  const TRealPoint start = MapPoint(path_.CurrentPos.X, path_.CurrentPos.Y);
+  page_.MoveTo(start.x, start.y);
 }
 
 }  // namespace kelvo

@@ -9,14 +9,17 @@
 // only through the operations that follow them, which keep the page and the
 // shadow context in step with it.
 //
-// Coordinates: record values are logical units of the recording; MapX and
-// MapY take them through the map mode, window and viewport and the scale
-// and offset of the world transform to reference-device pixels, and on to
-// page device units with FactorX and FactorY.
+// Coordinates: record values are logical units of the recording; MapPoint
+// takes them through the map mode, window and viewport and the world
+// transform to reference-device pixels, and on to page device units with
+// FactorX and FactorY.
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/GeometryHelpers.h"
 #include "metafile/MirrorState.h"
+#include "metafile/PageClip.h"
 #include "metafile/TransformStack.h"
 #include "platform/base/WinTypes.h"
 #include "platform/fonts/FontTypes.h"
@@ -60,8 +63,13 @@ public:
   long double FactorX() const { return factorX_; }
   long double FactorY() const { return factorY_; }
 
-  // Logical to page device units. Mapped false: the value is already in
-  // reference-device pixels and only the factor applies.
+  // A logical point to page device units, through the whole world
+  // transform: what every figure is drawn with.
+  TRealPoint MapPoint(long double x, long double y) const;
+  // Logical to page device units axis by axis. Mapped false: the value is
+  // already in reference-device pixels and only the factor applies. Mapped
+  // true applies the world transform's scale and offset only, which is the
+  // whole transform only when World().AxisAligned().
   long double MapX(bool mapped, long double x) const;
   long double MapY(bool mapped, long double y) const;
   // The map-mode scale of sizes that are not coordinates.
@@ -116,7 +124,7 @@ public:
   void SetArcDirection(int direction);
   void SaveDC();
   // Everything the restored level holds is read back from the shadow
-  // context; a clip level open on the page is closed.
+  // context, and its clipping region is in force again.
   void RestoreDC(int relative);
   // Transforms that are not finite are refused, as GDI refuses them.
   void SetWorldTransform(const XFORM& xform);
@@ -152,12 +160,21 @@ public:
 
   // ---- Clipping and paths
 
-  // The page opened a clip level (IsRect: to Rect, which is kept so that
-  // the level can be opened again).
-  void ClipOpened(bool isRect, const TRealRect& rect = {});
-  // The page closed the clip level: its "Q" took the font and colours
-  // back, so the next text selects them again.
-  void ClipClosed();
+  // A clip level of the translator is open on the page.
+  bool ClipActive() const { return pageClip_.Active(); }
+  // Combines the clipping region with a part drawn by Draw (page
+  // operators building one path, in page device units) by the region Mode.
+  // A path being built meanwhile stays as it is; the clip goes before it
+  // when it is painted.
+  void ClipWith(unsigned mode, bool evenOdd, const std::function<void()>& draw);
+  // Combines the clipping region with the path the page has pending, which
+  // the clip takes; false, changing nothing, when no path is pending.
+  bool ClipWithPendingPath(unsigned mode, bool evenOdd);
+  // The whole surface again.
+  void RemoveClip();
+  // The clip set while the pending path was built goes before it: called
+  // before the path is painted.
+  void ClipBeforePendingPath();
   void SetCurrentPos(const TPoint& p) { path_.CurrentPos = p; }
   // Opens or closes the path bracket; opening starts the path at the
   // current position.
@@ -183,6 +200,15 @@ private:
   // After a restore: the state of the restored level, read from the shadow
   // context.
   void TakeShadowState();
+  // Brings the page's clip levels to the clipping region, or marks them
+  // out of step while a path is pending.
+  void SyncClip();
+  // Brings them there now; no path may be pending.
+  void WritePageClip();
+  // What a "Q" that closed a clip level took back: the pen and brush (or
+  // text) colours, the dash and the line width; the next text selects its
+  // font again.
+  void WriteStateAfterClose();
 
   TPDFPage& page_;
   long double factorX_ = 1;
@@ -198,6 +224,11 @@ private:
   TMirrorBrush brush_;
   TMirrorText text_;
   TMirrorClip clip_;
+  // The clipping region of each saved level, in step with the shadow
+  // context's saves.
+  std::vector<TClipRegion> savedClips_;
+  TPageClip pageClip_;
+  bool clipOutOfStep_ = false;  // the page's clip waits for a path to end
   TMirrorPath path_;
   COLORREF lastFillColor_ = 0;
   bool textMode_ = false;

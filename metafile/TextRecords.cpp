@@ -13,6 +13,7 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
 #include "metafile/TEMWParser.h"
+#include "metafile/WorldPath.h"
 #include "platform/base/Arith.h"
 #include "platform/fonts/CharacterPlacement.h"
 #include "platform/fonts/FontMeasure.h"
@@ -120,35 +121,19 @@ std::optional<std::vector<std::uint16_t>> ShapedGlyphs(const TEMWParser& parser,
   return std::vector<std::uint16_t>(glyphs.begin(), glyphs.begin() + count);
 }
 
-// What a "Q" took back from the translator's written state, written again
-// for the drawing that follows: the pen, the brush, the dash and the width.
-void WritePenAndBrush(TEMWParser& parser) {
-  parser.ApplyPenColor();
-  parser.ApplyBrushColor(false);
-  parser.ApplyPenDash();
-  parser.ApplyLineWidth();
-}
-
-// A clip level of the text's own. A clip level open on the page is closed
-// first, so that the text is clipped to its rectangle alone, and opened
-// again afterwards when it is a rectangle.
+// A clip level of the text's own, inside the clip in force: the text is
+// clipped to both, as Windows clips it.
 class TTextClipLevel {
 public:
   explicit TTextClipLevel(TEMWParser& parser) : parser_(parser) {}
 
-  void Open(const TRealRect& r, bool opaque) {
+  void Open(const TLogicalBox& box, bool opaque) {
     TPDFPage& page = parser_.Page();
-    if (parser_.Clip().Active) {
-      clipWasOpen_ = true;
-      page.GStateRestore();
-      // The "Q" took the text colour and font back with it.
-      parser_.SetStateDirty(true);
-    }
     fillAtSave_ = parser_.LastFillColor();
     page.GStateSave();
     page.NewPath();
     if (opaque) parser_.ApplyBackgroundColor();
-    page.Rectangle(r.X1, r.Y1, r.X2, r.Y2);
+    TWorldPath::RectangleFigure(parser_, box);
     page.Clip();
     if (opaque)
       page.Fill();
@@ -156,34 +141,21 @@ public:
       page.NewPath();
   }
 
+  // The "Q" takes back the colours and the font written for the text.
   void Close() {
-    TPDFPage& page = parser_.Page();
-    page.GStateRestore();
+    parser_.Page().GStateRestore();
     parser_.FillColorRestored(fillAtSave_);
     parser_.SetStateDirty(true);
-    if (!clipWasOpen_) return;
-    if (parser_.Clip().IsRect) {
-      const TRealRect& c = parser_.Clip().Rect;
-      page.GStateSave();
-      page.Rectangle(c.X1, c.Y1, c.X2, c.Y2);
-      page.Clip();
-      page.NewPath();
-    } else {
-      parser_.ClipClosed();
-    }
-    // Both "Q" took back what was written inside the clip level.
-    WritePenAndBrush(parser_);
   }
 
 private:
   TEMWParser& parser_;
-  bool clipWasOpen_ = false;
   COLORREF fillAtSave_ = 0;
 };
 
-TRealRect MappedRect(const TEMWParser& parser, const RECTL& r) {
-  return {parser.MapX(true, r.left), parser.MapY(true, r.top), parser.MapX(true, r.right),
-          parser.MapY(true, r.bottom)};
+TLogicalBox BoxOf(const RECTL& r) {
+  return {static_cast<long double>(r.left), static_cast<long double>(r.top), static_cast<long double>(r.right),
+          static_cast<long double>(r.bottom)};
 }
 
 // The origin of text of Width (logical units) drawn at (X, Y) by the
@@ -199,7 +171,7 @@ TRealPoint AlignedOrigin(TEMWParser& parser, long double x, long double y, long 
     long double left = x;
     if (text.HorizontalAlign == 1) left = x - width / 2;
     if (text.HorizontalAlign == 2) left = x - width;
-    return {parser.MapX(true, left), parser.MapY(true, top)};
+    return parser.MapPoint(left, top);
   }
   if (text.VerticalAlign != 0 || text.HorizontalAlign != 0) {
     const long double h = text.VerticalAlign == 0 ? 0 : CellHeight(parser.ShadowDC());
@@ -215,7 +187,7 @@ TRealPoint AlignedOrigin(TEMWParser& parser, long double x, long double y, long 
       y += std::sin(a - b) * r;
     }
   }
-  return {parser.MapX(true, x), parser.MapY(true, y)};
+  return parser.MapPoint(x, y);
 }
 
 // Where the text starts in logical units: the reference point, or the
@@ -236,9 +208,22 @@ TRealPoint TextStart(TEMWParser& parser, POINTL reference, long double width) {
   return start;
 }
 
-long double TextAngle(const TEMWParser& parser) {
-  return static_cast<long double>(parser.Text().Font.lfEscapement) / 10;
+// The angle of the text on the page in degrees, counter-clockwise: its
+// escapement, turned further by a world transform that turns the axes.
+// (Mirroring mappings keep the text upright, as they always have.)
+long double TextAngle(const TEMWParser& parser, TRealPoint at) {
+  const long double escapement = static_cast<long double>(parser.Text().Font.lfEscapement) / 10;
+  if (parser.World().AxisAligned()) return escapement;
+  const long double a = escapement * kPi / 180;
+  // The direction of the baseline in logical units, y down.
+  const TRealPoint along = parser.MapPoint(at.x + std::cos(a), at.y - std::sin(a));
+  const TRealPoint from = parser.MapPoint(at.x, at.y);
+  return std::atan2(-(along.y - from.y), along.x - from.x) * 180 / kPi;
 }
+
+// How long a logical unit of the font's height comes out on the page: the
+// world transform's scale of the y axis, whichever way it points.
+long double FontScale(const TMirrorWorld& world) { return std::hypot(world.M21, world.ScaleY); }
 
 }  // namespace
 
@@ -269,14 +254,13 @@ void HandleExtTextOut(TEMWParser& parser, const TEmfRecord& record) {
     const bool opaque = (opaqueOption || parser.Text().OpaqueBackground) &&
                         static_cast<std::int64_t>(rcl.right) - rcl.left > 0 &&
                         static_cast<std::int64_t>(rcl.bottom) - rcl.top > 0;
-    const TRealRect r = MappedRect(parser, rcl);
     if (clipped && nChars > 0) {
       level.emplace(parser);
-      level->Open(r, opaque);
+      level->Open(BoxOf(rcl), opaque);
     } else if (opaque) {
       parser.ApplyBackgroundColor();
       page.NewPath();
-      page.Rectangle(r.X1, r.Y1, r.X2, r.Y2);
+      TWorldPath::RectangleFigure(parser, BoxOf(rcl));
       page.Fill();
     }
   }
@@ -333,8 +317,12 @@ void HandleExtTextOut(TEMWParser& parser, const TEmfRecord& record) {
   if (hasDx && !shaped) {
     // The advances follow the font's size, which the y scale of the world
     // transform gives.
-    const long double xUnit = std::fabs(parser.World().ScaleY) * parser.ScaleFactorX() * parser.FactorX();
-    const long double yUnit = parser.MapY(true, 1) - parser.MapY(true, 0);
+    const long double xUnit = FontScale(parser.World()) * parser.ScaleFactorX() * parser.FactorX();
+    // Vertical advances run along logical y, as the mapping turns it.
+    const long double yUnit =
+        parser.World().AxisAligned()
+            ? parser.MapY(true, 1) - parser.MapY(true, 0)
+            : (parser.LogicalToDeviceY(1) - parser.LogicalToDeviceY(0)) * FontScale(parser.World()) * parser.FactorY();
     adv.resize(nChars);
     for (std::size_t i = 0; i < nChars; ++i) adv[i] = static_cast<float>(xUnit * dx[i]);
     if (pairs) {
@@ -345,7 +333,7 @@ void HandleExtTextOut(TEMWParser& parser, const TEmfRecord& record) {
 
   const TRealPoint start = TextStart(parser, reference, width);
   const TRealPoint origin = AlignedOrigin(parser, start.x, start.y, width);
-  const long double angle = TextAngle(parser);
+  const long double angle = TextAngle(parser, start);
   if (glyphs)
     page.ExtGlyphTextOut(glyphIndices, origin.x, origin.y, angle, adv, advY);
   else if (wide)
@@ -371,14 +359,16 @@ void HandleSmallTextOut(TEMWParser& parser, const TEmfRecord& record) {
   std::optional<TTextClipLevel> level;
   if (hasRect) {
     level.emplace(parser);
-    level->Open(MappedRect(parser, record.Rect(kRect)), false);
+    level->Open(BoxOf(record.Rect(kRect)), false);
   }
   TPDFPage& page = parser.Page();
-  const long double x = parser.MapX(true, record.I32(S::x));
-  const long double y = parser.MapY(true, record.I32(S::y));
+  const TRealPoint at{static_cast<long double>(record.I32(S::x)), static_cast<long double>(record.I32(S::y))};
+  const TRealPoint origin = parser.MapPoint(at.x, at.y);
+  const long double x = origin.x;
+  const long double y = origin.y;
   parser.ApplyTextColor();
   parser.SelectFont();
-  const long double angle = TextAngle(parser);
+  const long double angle = TextAngle(parser, at);
   if (bytesOnly) {
     const auto slice = record.Slice(offText, count);
     page.TextOut(std::string(slice.begin(), slice.end()), x, y, angle);
@@ -437,7 +427,7 @@ void TEMWParser::SelectFont() {
       points = MulDiv(RoundToInt32(characterHeight), 72, referencePixels);
     }
   }
-  const long double size = std::fabs(world_.ScaleY) * points * ScaleFactorY();
+  const long double size = FontScale(world_) * points * ScaleFactorY();
 
   std::string name = face;
   TFontCharset charset = ANSI_CHARSET;

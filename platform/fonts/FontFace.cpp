@@ -19,11 +19,12 @@ namespace kelvo {
 
 namespace {
 
-// The tables that the subset writers fetch; a face without one of them
-// could only fail later, when the document is written.
-constexpr std::array<std::uint32_t, 12> kEmbedderTables = {
-    SfntTag("cmap"), SfntTag("cvt "), SfntTag("fpgm"), SfntTag("glyf"), SfntTag("head"), SfntTag("hhea"),
-    SfntTag("hmtx"), SfntTag("loca"), SfntTag("maxp"), SfntTag("name"), SfntTag("post"), SfntTag("prep")};
+// The tables that the subset writers need; a face without one of them
+// could only fail later, when the document is written. The hinting tables
+// (cvt, fpgm, prep) are carried when a face has them.
+constexpr std::array<std::uint32_t, 9> kEmbedderTables = {
+    SfntTag("cmap"), SfntTag("glyf"), SfntTag("head"), SfntTag("hhea"), SfntTag("hmtx"),
+    SfntTag("loca"), SfntTag("maxp"), SfntTag("name"), SfntTag("post")};
 
 // ulCodePageRange1 bit -> charset.
 struct TCodePageBit {

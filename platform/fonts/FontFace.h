@@ -1,6 +1,6 @@
 #pragma once
 // One installed TrueType face: a file (and its index in a collection) that
-// carries every table the font embedders read. What the face list, the text
+// carries every table the font embedders need. What the face list, the text
 // metrics and the character widths need is read once when the face is
 // scanned; the file itself is opened on first use and stays open.
 #include <cstdint>

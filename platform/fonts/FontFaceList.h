@@ -2,7 +2,8 @@
 // The installed faces as GDI offers them: one entry per face name and style,
 // sorted by name (case-insensitively), then weight, then italic. Built once
 // from fontconfig's scalable fonts; only TrueType faces that carry every
-// table the font embedders read are offered.
+// table the font embedders need are offered (the hinting tables are not
+// needed).
 #include <array>
 #include <map>
 #include <memory>

@@ -196,14 +196,25 @@ constexpr TEmfRecordType WithObject(TEmfRecordType row, std::size_t at, TEmfObje
 }
 // The row's record carries region data.
 constexpr TEmfRecordType WithRegion(TEmfRecordType row, std::size_t sizeAt, std::size_t dataAt) {
-  row.Region = {sizeAt, dataAt};
+  row.Region = {sizeAt, dataAt, false};
+  return row;
+}
+// The row's record carries a clip region, in device units.
+constexpr TEmfRecordType WithDeviceRegion(TEmfRecordType row, std::size_t sizeAt, std::size_t dataAt) {
+  row.Region = {sizeAt, dataAt, true};
   return row;
 }
 
-// A record of layout L, which has rclBounds.
+// The row's record draws.
+constexpr TEmfRecordType Drawing(TEmfRecordType row) {
+  row.Draws = true;
+  return row;
+}
+
+// A record of layout L, which has rclBounds: one that draws.
 template <class L>
 constexpr TEmfRecordType Bounded(DWORD type, std::string_view name, std::span<const TEmfField> fields = {}) {
-  return WithBounds(Row(type, name, L::FixedSize, fields), L::rclBounds);
+  return Drawing(WithBounds(Row(type, name, L::FixedSize, fields), L::rclBounds));
 }
 
 // Row i is record type i; row 0 stands for every number the format does
@@ -224,7 +235,7 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
     Row(EMR_SETVIEWPORTORGEX, "EMR_SETVIEWPORTORGEX", TEmrSetWindowOrgEx::FixedSize, kOriginFields),
     Row(EMR_SETBRUSHORGEX, "EMR_SETBRUSHORGEX", TEmrSetWindowOrgEx::FixedSize),
     Row(EMR_EOF, "EMR_EOF", TEmrEof::FixedSize),
-    Row(EMR_SETPIXELV, "EMR_SETPIXELV", TEmrSetPixelV::FixedSize, kSetPixelFields),
+    Drawing(Row(EMR_SETPIXELV, "EMR_SETPIXELV", TEmrSetPixelV::FixedSize, kSetPixelFields)),
     Row(EMR_SETMAPPERFLAGS, "EMR_SETMAPPERFLAGS", TEmrSetMapperFlags::FixedSize),
     Row(EMR_SETMAPMODE, "EMR_SETMAPMODE", TEmrSetMapMode::FixedSize, kModeFields),
     Row(EMR_SETBKMODE, "EMR_SETBKMODE", TEmrSetMapMode::FixedSize, kModeFields),
@@ -256,13 +267,13 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
            TEmrCreateBrushIndirect::ihBrush, Creates),
     WithObject(Row(EMR_DELETEOBJECT, "EMR_DELETEOBJECT", TEmrSelectObject::FixedSize, kObjectFields),
            TEmrSelectObject::ihObject, Deletes),
-    Row(EMR_ANGLEARC, "EMR_ANGLEARC", TEmrAngleArc::FixedSize),
-    Row(EMR_ELLIPSE, "EMR_ELLIPSE", TEmrEllipse::FixedSize, kBoxFields),
-    Row(EMR_RECTANGLE, "EMR_RECTANGLE", TEmrEllipse::FixedSize, kBoxFields),
-    Row(EMR_ROUNDRECT, "EMR_ROUNDRECT", TEmrRoundRect::FixedSize, kRoundRectFields),
-    Row(EMR_ARC, "EMR_ARC", TEmrArc::FixedSize, kArcFields),
-    Row(EMR_CHORD, "EMR_CHORD", TEmrArc::FixedSize, kArcFields),
-    Row(EMR_PIE, "EMR_PIE", TEmrArc::FixedSize, kArcFields),
+    Drawing(Row(EMR_ANGLEARC, "EMR_ANGLEARC", TEmrAngleArc::FixedSize)),
+    Drawing(Row(EMR_ELLIPSE, "EMR_ELLIPSE", TEmrEllipse::FixedSize, kBoxFields)),
+    Drawing(Row(EMR_RECTANGLE, "EMR_RECTANGLE", TEmrEllipse::FixedSize, kBoxFields)),
+    Drawing(Row(EMR_ROUNDRECT, "EMR_ROUNDRECT", TEmrRoundRect::FixedSize, kRoundRectFields)),
+    Drawing(Row(EMR_ARC, "EMR_ARC", TEmrArc::FixedSize, kArcFields)),
+    Drawing(Row(EMR_CHORD, "EMR_CHORD", TEmrArc::FixedSize, kArcFields)),
+    Drawing(Row(EMR_PIE, "EMR_PIE", TEmrArc::FixedSize, kArcFields)),
     WithObject(Row(EMR_SELECTPALETTE, "EMR_SELECTPALETTE", TEmrSelectObject::FixedSize, kObjectFields),
            TEmrSelectObject::ihObject, Selects),
     WithObject(Row(EMR_CREATEPALETTE, "EMR_CREATEPALETTE", TEmrCreatePalette::FixedSize), TEmrCreatePalette::ihPal,
@@ -272,9 +283,9 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
     WithObject(Row(EMR_RESIZEPALETTE, "EMR_RESIZEPALETTE", TEmrResizePalette::FixedSize), TEmrResizePalette::ihPal,
            Uses),
     Row(EMR_REALIZEPALETTE, "EMR_REALIZEPALETTE", TEmr::FixedSize),
-    Row(EMR_EXTFLOODFILL, "EMR_EXTFLOODFILL", TEmrExtFloodFill::FixedSize),
-    Row(EMR_LINETO, "EMR_LINETO", TEmrMoveToEx::FixedSize, kPointFields),
-    Row(EMR_ARCTO, "EMR_ARCTO", TEmrArc::FixedSize, kArcFields),
+    Drawing(Row(EMR_EXTFLOODFILL, "EMR_EXTFLOODFILL", TEmrExtFloodFill::FixedSize)),
+    Drawing(Row(EMR_LINETO, "EMR_LINETO", TEmrMoveToEx::FixedSize, kPointFields)),
+    Drawing(Row(EMR_ARCTO, "EMR_ARCTO", TEmrArc::FixedSize, kArcFields)),
     Bounded<TEmrPolyline>(EMR_POLYDRAW, "EMR_POLYDRAW"),
     Row(EMR_SETARCDIRECTION, "EMR_SETARCDIRECTION", TEmrSetMapMode::FixedSize, kModeFields),
     Row(EMR_SETMITERLIMIT, "EMR_SETMITERLIMIT", TEmrSetMiterLimit::FixedSize),
@@ -296,7 +307,7 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
            TEmrFrameRgn::cbRgnData, TEmrFrameRgn::RgnData),
     WithRegion(Bounded<TEmrInvertRgn>(EMR_INVERTRGN, "EMR_INVERTRGN"), TEmrInvertRgn::cbRgnData, TEmrInvertRgn::RgnData),
     WithRegion(Bounded<TEmrInvertRgn>(EMR_PAINTRGN, "EMR_PAINTRGN"), TEmrInvertRgn::cbRgnData, TEmrInvertRgn::RgnData),
-    WithRegion(Row(EMR_EXTSELECTCLIPRGN, "EMR_EXTSELECTCLIPRGN", TEmrExtSelectClipRgn::FixedSize, kClipRgnFields),
+    WithDeviceRegion(Row(EMR_EXTSELECTCLIPRGN, "EMR_EXTSELECTCLIPRGN", TEmrExtSelectClipRgn::FixedSize, kClipRgnFields),
            TEmrExtSelectClipRgn::cbRgnData, TEmrExtSelectClipRgn::RgnData),
     Bounded<TEmrBitBlt>(EMR_BITBLT, "EMR_BITBLT", kBitBltFields),
     Bounded<TEmrStretchBlt>(EMR_STRETCHBLT, "EMR_STRETCHBLT", kStretchBltFields),
@@ -339,7 +350,7 @@ constexpr std::array<TEmfRecordType, EMR_MAX + 1> kTypes = {{
     Row(EMR_DRAWESCAPE, "EMR_DRAWESCAPE", TEmrDrawEscape::FixedSize),
     Row(EMR_EXTESCAPE, "EMR_EXTESCAPE", TEmrDrawEscape::FixedSize),
     Row(EMR_RESERVED_107, "EMR_RESERVED_107", TEmr::FixedSize),
-    Row(EMR_SMALLTEXTOUT, "EMR_SMALLTEXTOUT", TEmrSmallTextOut::FixedSize, kSmallTextOutFields),
+    Drawing(Row(EMR_SMALLTEXTOUT, "EMR_SMALLTEXTOUT", TEmrSmallTextOut::FixedSize, kSmallTextOutFields)),
     Row(EMR_FORCEUFIMAPPING, "EMR_FORCEUFIMAPPING", TEmrForceUfiMapping::FixedSize),
     Row(EMR_NAMEDESCAPE, "EMR_NAMEDESCAPE", TEmrNamedEscape::FixedSize),
     WithObject(Row(EMR_COLORCORRECTPALETTE, "EMR_COLORCORRECTPALETTE", TEmrColorCorrectPalette::FixedSize),

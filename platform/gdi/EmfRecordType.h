@@ -30,6 +30,10 @@ enum class TEmfObjectUse : std::uint8_t {
 struct TEmfRegionPlace {
   std::size_t SizeAt = kNoField;  // cbRgnData
   std::size_t DataAt = kNoField;  // RgnData
+  // The rectangles are in device units (a clip region); otherwise they are
+  // logical units, mapped like the points of a figure (a region painted by
+  // FillRgn, FrameRgn, InvertRgn or PaintRgn).
+  bool InDeviceUnits = false;
 };
 
 // How a listing shows a field.
@@ -74,6 +78,9 @@ struct TEmfRecordType {
   std::size_t ObjectAt = kNoField;
   TEmfObjectUse ObjectUse = TEmfObjectUse::None;
   TEmfRegionPlace Region;
+  // The record draws (or adds to a path that is drawn later), as opposed to
+  // setting state: what a recording's bounds are taken from.
+  bool Draws = false;
   // What a listing shows after the name and size, in this order.
   std::span<const TEmfField> Fields;
 };

@@ -59,6 +59,19 @@ RECTL MapExclusive(const TAffine& m, const RECTL& r) {
           ClampLong(std::nearbyint(std::max(x0, x1))), ClampLong(std::nearbyint(std::max(y0, y1)))};
 }
 
+bool EmptyBounds(const RECTL& r) { return r.right < r.left || r.bottom < r.top; }
+
+// Widens Into (empty: none yet) to take in R (empty: nothing).
+void Unite(RECTL& into, const RECTL& r) {
+  if (EmptyBounds(r)) return;
+  if (EmptyBounds(into)) {
+    into = r;
+    return;
+  }
+  into = {std::min(into.left, r.left), std::min(into.top, r.top), std::max(into.right, r.right),
+          std::max(into.bottom, r.bottom)};
+}
+
 bool SameLinearPart(const XFORM& a, const XFORM& b) {
   return a.eM11 == b.eM11 && a.eM12 == b.eM12 && a.eM21 == b.eM21 && a.eM22 == b.eM22;
 }
@@ -110,6 +123,7 @@ public:
   // The recording's own transform is the identity here: the played
   // metafile's first transform is always written.
   void Begin() {
+    outerWritten_ = lastWritten_;
     out_.Record(EMR_SAVEDC, {});
     WriteTransform(true);
   }
@@ -123,6 +137,7 @@ public:
     // (or changes state) under the mapping now in force.
     if (kind != TKind::RestoreDC) Flush();
     TrackPath(r.Type());
+    if (row.Draws) draws_ = true;
     switch (kind) {
       case TKind::SaveDC: SaveDC(r); break;
       case TKind::RestoreDC: RestoreDC(r); break;
@@ -139,12 +154,19 @@ public:
   // Nothing of this metafile's state reaches the next one: an open path is
   // dropped, its objects are deleted and every level it left open is
   // closed together with its own.
+  // A record that draws was played.
+  bool Draws() const { return draws_; }
+  // The union of the bounds that the drawing records give, in recording
+  // pixels; empty when none gives any.
+  const RECTL& Drawn() const { return drawn_; }
+
   void End() {
     if (pathOpen_) out_.Record(EMR_ABORTPATH, {});
     for (std::size_t i = 1; i < live_.size(); ++i) {
       if (live_[i]) out_.Record(EMR_DELETEOBJECT, {static_cast<DWORD>(i)});
     }
     out_.Record(EMR_RESTOREDC, {static_cast<DWORD>(-static_cast<std::int64_t>(saved_.size()) - 1)});
+    lastWritten_ = outerWritten_;
   }
 
 private:
@@ -240,7 +262,7 @@ private:
   }
 
   void SaveDC(const TEmfRecord& r) {
-    saved_.push_back(mapping_);
+    saved_.push_back({mapping_, lastWritten_});
     out_.AppendRecord(r.Bytes());
   }
 
@@ -256,7 +278,12 @@ private:
     if (level < 0) pops = -level;
     if (level > 0) pops = depth - level + 1;
     if (pops <= 0 || pops > depth) return;
-    mapping_ = saved_[static_cast<std::size_t>(depth - pops)];
+    // The restore brings back the transform in force at the save as well:
+    // that one, not the last written, is what a later transform is
+    // compared with.
+    const TSavedLevel& saved = saved_[static_cast<std::size_t>(depth - pops)];
+    mapping_ = saved.Mapping;
+    lastWritten_ = saved.Written;
     saved_.erase(saved_.begin() + (depth - pops), saved_.end());
     out_.Record(EMR_RESTOREDC, {static_cast<DWORD>(-pops)});
     pending_ = true;
@@ -293,23 +320,30 @@ private:
       return;
     }
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
-    StoreRect(bytes.data() + boundsAt, MapInclusive(placement_, r.Rect(boundsAt)));
+    const RECTL bounds = MapInclusive(placement_, r.Rect(boundsAt));
+    Unite(drawn_, bounds);
+    StoreRect(bytes.data() + boundsAt, bounds);
     out_.AppendRecord(bytes);
   }
 
-  // The bounds, the region's own bounds rectangle and every rectangle it
-  // counts, as far as its data lies inside the record.
+  // The bounds and, for a region in device units, the region's own bounds
+  // rectangle and every rectangle it counts, as far as its data lies inside
+  // the record.
   void Region(const TEmfRecord& r, const TEmfRecordType& row) {
     using L = TRgnDataLayout;
     std::vector<std::uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
     const std::size_t boundsAt = row.BoundsAt;
     if (boundsAt != kNoField && r.Fits(boundsAt, 16)) {
-      StoreRect(bytes.data() + boundsAt, MapInclusive(placement_, r.Rect(boundsAt)));
+      const RECTL bounds = MapInclusive(placement_, r.Rect(boundsAt));
+      Unite(drawn_, bounds);
+      StoreRect(bytes.data() + boundsAt, bounds);
     }
     const std::size_t cbAt = row.Region.SizeAt;
     const std::size_t base = row.Region.DataAt;
     const std::size_t cb = r.U32(cbAt);
-    if (r.Fits(cbAt, 4) && cb >= kRgnDataHeaderSize && r.Fits(base, cb)) {
+    // A region in logical units is mapped by the transform written for it,
+    // like any figure.
+    if (row.Region.InDeviceUnits && r.Fits(cbAt, 4) && cb >= kRgnDataHeaderSize && r.Fits(base, cb)) {
       const std::size_t count =
           std::min<std::size_t>(r.U32(base + L::nCount), (cb - kRgnDataHeaderSize) / L::RectSize);
       StoreRect(bytes.data() + base + L::rcBound, MapExclusive(placement_, r.Rect(base + L::rcBound)));
@@ -321,12 +355,22 @@ private:
     out_.AppendRecord(bytes);
   }
 
+  // A save level of the played metafile: its mapping and the transform the
+  // recording had in force when it was saved.
+  struct TSavedLevel {
+    TMappingState Mapping;
+    XFORM Written;
+  };
+
   TEmfWriter& out_;
   XFORM& lastWritten_;
+  XFORM outerWritten_;  // in force before the metafile's own level
   TMappingState mapping_;
   TAffine placement_;
-  std::vector<TMappingState> saved_;
+  std::vector<TSavedLevel> saved_;
   std::vector<std::uint8_t> live_;
+  RECTL drawn_{0, 0, -1, -1};
+  bool draws_ = false;
   bool pending_ = false;  // the mapping changed since the last transform written
   bool pathOpen_ = false;
   bool full_ = false;
@@ -359,16 +403,7 @@ void TEmfRecorder::Play(const TMetafile& source, const RECTL& target) {
   const ENHMETAHEADER header = source.Header();
   const TAffine placement = PlacementTransform(header, target);
   handles_ = std::max(handles_, header.nHandles);
-  const RECTL played = MapInclusive(placement, header.rclBounds);
-  if (played.right >= played.left && played.bottom >= played.top) {
-    if (!hasBounds_) {
-      bounds_ = played;
-      hasBounds_ = true;
-    } else {
-      bounds_ = {std::min(bounds_.left, played.left), std::min(bounds_.top, played.top),
-                 std::max(bounds_.right, played.right), std::max(bounds_.bottom, played.bottom)};
-    }
-  }
+  RECTL played = MapInclusive(placement, header.rclBounds);
   TPlayer player(out_, lastWritten_, header, placement);
   player.Begin();
   source.EnumRecords([&player](const TEmfRecord& r) {
@@ -376,6 +411,13 @@ void TEmfRecorder::Play(const TMetafile& source, const RECTL& target) {
     return true;
   });
   player.End();
+  // Bounds that say nothing is drawn are not believed of a metafile that
+  // draws: Windows takes the bounds of a recording from what is drawn, not
+  // from the header of what was played. The picture then covers its whole
+  // place on the page, or, when it has no usable size, what its records say
+  // they draw.
+  if (EmptyBounds(played) && player.Draws()) played = !EmptyBounds(target) ? target : player.Drawn();
+  Unite(bounds_, played);
 }
 
 std::vector<std::uint8_t> TEmfRecorder::Finish() {

@@ -44,10 +44,9 @@ private:
   SIZEL pixels_;
   SIZEL millimetres_;
   SIZEL size_;
-  RECTL bounds_{0, 0, -1, -1};
-  bool hasBounds_ = false;
+  RECTL bounds_{0, 0, -1, -1};  // empty (right below left): nothing drawn
   WORD handles_ = 1;
-  XFORM lastWritten_;  // the last EMR_SETWORLDTRANSFORM, in recording order
+  XFORM lastWritten_;  // the transform in force at the end of the recording
 };
 
 }  // namespace kelvo

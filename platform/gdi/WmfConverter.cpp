@@ -632,9 +632,12 @@ void TConverter::FillRegion(const TWmfRecord& r) {
                 std::max(bounds.right, inclusive.right), std::max(bounds.bottom, inclusive.bottom)};
     }
   }
+  // The region filled stays in logical units, as FillRgn takes it; only
+  // the bounds are device pixels.
+  const std::vector<RECTL>& logical = region->region;
   out_.BeginRecord(EMR_FILLRGN);
-  out_.Rect(bounds).U32(static_cast<DWORD>(kRgnDataHeaderSize + 16 * rects.size())).U32(EmfIndex(r.U(1)));
-  WriteRegionData(rects);
+  out_.Rect(bounds).U32(static_cast<DWORD>(kRgnDataHeaderSize + 16 * logical.size())).U32(EmfIndex(r.U(1)));
+  WriteRegionData(logical);
   out_.EndRecord();
 }
 

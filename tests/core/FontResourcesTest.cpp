@@ -2,8 +2,11 @@
 // faces, the metrics of TrueType fonts and the objects each kind writes.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "fonts/TTTFData.h"
 #include "platform/fonts/FontTypes.h"
 #include "tests/core/DocumentFixture.h"
+#include "tests/core/TextReaders.h"
+#include "tests/fonts/FontFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfInspector.h"
 #include "tests/support/TempDir.h"
@@ -222,6 +227,20 @@ TEST(FontBaseNameTest, BlanksAndOtherBytesAreEscaped) {
 
 // ---- The objects written
 
+// A program object: its dictionary, and its data deflated at the best
+// level from the /Length1 bytes.
+void ExpectProgramObject(const test::PdfObject& o) {
+  EXPECT_EQ(o.Dictionary, "<</Filter /FlateDecode /Length " + std::to_string(o.RawStream.size()) + " /Length1 " +
+                              std::to_string(o.Stream.size()) + "\r\n>>");
+  uLongf size = compressBound(o.Stream.size());
+  std::string best(size, '\0');
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(best.data()), &size, reinterpret_cast<const Bytef*>(o.Stream.data()),
+                      o.Stream.size(), Z_BEST_COMPRESSION),
+            Z_OK);
+  best.resize(size);
+  EXPECT_TRUE(o.RawStream == best) << "deflated at level 9";
+}
+
 class FontWriterTest : public ::testing::Test {
 protected:
   // Writes a document whose one page runs Draw, and reads it back.
@@ -293,19 +312,31 @@ TEST_F(FontWriterTest, SingleByteTrueTypeFont) {
                             Ref(descriptors[0]->Number) + "\r\n/Widths [" + std::to_string(width30) + " 0 0 \r\n" +
                             std::to_string(width33) + " ]\r\n>>\r\nendobj\r\n");
   // Liberation Sans Italic leans 12 degrees; the metrics hold tenths.
+  const auto programs = ObjectsWith(pdf, "/Length1 ");
+  ASSERT_EQ(programs.size(), 1u);
   EXPECT_EQ(Body(*descriptors[0]),
             "<</Type /FontDescriptor\r\n/Ascent " + std::to_string(m.otmAscent) + "\r\n/CapHeight 666\r\n/Descent " +
                 std::to_string(m.otmDescent) + "\r\n/Flags 32\r\n/FontBBox [" + std::to_string(m.otmrcFontBox.left) +
                 " " + std::to_string(m.otmrcFontBox.bottom) + " " + std::to_string(m.otmrcFontBox.right) + " " +
                 std::to_string(m.otmrcFontBox.top) +
-                "]\r\n/FontName /Arial#20Italic\r\n/ItalicAngle -12\r\n/StemV 87\r\n>>\r\nendobj\r\n");
+                "]\r\n/FontName /Arial#20Italic\r\n/ItalicAngle -12\r\n/StemV 87\r\n/FontFile2 " +
+                Ref(programs[0]->Number) + "\r\n>>\r\nendobj\r\n");
   EXPECT_LT(m.otmrcFontBox.bottom, 0);
   EXPECT_GT(m.otmrcFontBox.top, m.otmAscent);
   const std::vector<int> order = pdf.NumbersInFileOrder();
-  EXPECT_LT(std::find(order.begin(), order.end(), descriptors[0]->Number),
-            std::find(order.begin(), order.end(), dict.Number))
-      << "the descriptor is written first";
-  EXPECT_TRUE(ObjectsWith(pdf, "/FontFile2").empty());
+  auto position = [&](int number) { return std::find(order.begin(), order.end(), number) - order.begin(); };
+  EXPECT_LT(position(programs[0]->Number), position(descriptors[0]->Number));
+  EXPECT_LT(position(descriptors[0]->Number), position(dict.Number));
+
+  // The program of the codes shown: code 30 is no character of the face,
+  // so only the exclamation mark's glyph follows the three empty ones.
+  ExpectProgramObject(*programs[0]);
+  const test::TBytes program(programs[0]->Stream.begin(), programs[0]->Stream.end());
+  EXPECT_TRUE(test::LoadsInReaders(program));
+  const std::vector<int> points = test::GlyphPoints(program);
+  EXPECT_EQ(points, (std::vector<int>{0, 0, 0, points.size() > 3 ? points[3] : 0}));
+  EXPECT_GT(points.size() > 3 ? points[3] : 0, 0);
+  EXPECT_EQ(test::FreeTypeGlyphOf(program, U'!'), 3);
 }
 
 TEST_F(FontWriterTest, SingleByteTrueTypeFontWithNoCodeShown) {
@@ -316,6 +347,7 @@ TEST_F(FontWriterTest, SingleByteTrueTypeFontWithNoCodeShown) {
   const std::string body = Body(FontObject(pdf, "TT1"));
   EXPECT_NE(body.find("/FirstChar 255\r\n/LastChar 0\r\n"), std::string::npos) << body;
   EXPECT_NE(body.find("/Widths []\r\n"), std::string::npos) << body;
+  EXPECT_TRUE(ObjectsWith(pdf, "/FontFile2").empty()) << "no program without a code";
 }
 
 TEST_F(FontWriterTest, UnicodeTrueTypeFont) {
@@ -331,10 +363,16 @@ TEST_F(FontWriterTest, UnicodeTrueTypeFont) {
   const test::PdfObject& type0 = FontObject(pdf, resource);
   const auto descriptors = ObjectsWith(pdf, "/Type /FontDescriptor");
   const auto descendants = ObjectsWith(pdf, "/Subtype /CIDFontType2");
-  const auto maps = ObjectsWith(pdf, "/Filter /FlateDecode /Length ");
+  const auto programs = ObjectsWith(pdf, "/Length1 ");
+  std::vector<const test::PdfObject*> maps;
+  for (const test::PdfObject* o : ObjectsWith(pdf, "/Filter /FlateDecode /Length "))
+    if (o->Dictionary.find("/Length1") == std::string::npos) maps.push_back(o);
   ASSERT_EQ(descriptors.size(), 1u);
   ASSERT_EQ(descendants.size(), 1u);
+  ASSERT_EQ(programs.size(), 1u);
   ASSERT_EQ(maps.size(), 1u) << "the ToUnicode map (the page content has its keys on two lines)";
+  EXPECT_NE(Body(*descriptors[0]).find("/StemV 87\r\n/FontFile2 " + Ref(programs[0]->Number) + "\r\n>>"),
+            std::string::npos);
   EXPECT_EQ(Body(*descendants[0]), "<</Type /Font\r\n/BaseFont /Times#20New#20Roman#20Bold\r\n"
                                    "/Subtype /CIDFontType2\r\n"
                                    "/CIDSystemInfo <</Ordering(Identity)/Registry(Adobe)/Supplement 0>>\r\n"
@@ -348,12 +386,20 @@ TEST_F(FontWriterTest, UnicodeTrueTypeFont) {
                              "\r\n>>\r\nendobj\r\n");
   EXPECT_EQ(maps[0]->Stream.substr(0, 8), "/CIDInit");
   EXPECT_NE(maps[0]->Stream.find("/CMapName /" + resource + "+0 def"), std::string::npos);
-  // Descriptor, descendant, map, then the font itself.
+  // Program, descriptor, descendant, map, then the font itself.
   const std::vector<int> order = pdf.NumbersInFileOrder();
   auto position = [&](int number) { return std::find(order.begin(), order.end(), number) - order.begin(); };
+  EXPECT_LT(position(programs[0]->Number), position(descriptors[0]->Number));
   EXPECT_LT(position(descriptors[0]->Number), position(descendants[0]->Number));
   EXPECT_LT(position(descendants[0]->Number), position(maps[0]->Number));
   EXPECT_LT(position(maps[0]->Number), position(type0.Number));
+
+  // The face's glyph indices, with the outlines of the two letters only.
+  ExpectProgramObject(*programs[0]);
+  const std::vector<test::TEmbeddedProgram> embedded = test::EmbeddedPrograms(pdf);
+  ASSERT_EQ(embedded.size(), 1u);
+  EXPECT_TRUE(embedded[0].Unicode);
+  EXPECT_TRUE(test::HoldsOnlyTheGlyphsOf(embedded[0], "Times New Roman", true, false, u"Ωμ"));
 }
 
 TEST_F(FontWriterTest, FontsNoPageSelectedWriteNothing) {
@@ -376,6 +422,58 @@ TEST_F(FontWriterTest, FacesListedAsNotEmbedded) {
   EXPECT_FALSE(doc.Fonts().GetFont("arial", kPlain, false).Embed());
   EXPECT_FALSE(doc.Fonts().GetFont("Arial", kPlain, true).Embed());
   EXPECT_TRUE(doc.Fonts().GetFont("Calibri", kPlain, true).Embed());
+
+  std::map<std::string, std::string> resources;
+  const test::PdfInspector pdf = Write([&](TPDFPage& p) {
+    for (const char* face : {"arial", "Calibri"}) {
+      p.SetActiveFont(face, kPlain, 10, 0);
+      p.TextOutW(u"Ab Ωμ", 10, 10, 0);
+      resources[face] = p.CurrentFont()->ResourceName();
+      p.TextOut("Ab", 10, 30, 0);
+      resources[std::string(face) + " single-byte"] = p.CurrentFont()->ResourceName();
+    }
+  });
+  // Only Calibri's two fonts carry programs; Arial's keep their widths,
+  // "/W" array and ToUnicode map.
+  const std::vector<test::TEmbeddedProgram> programs = test::EmbeddedPrograms(pdf);
+  ASSERT_EQ(programs.size(), 2u);
+  for (const test::TEmbeddedProgram& program : programs) EXPECT_EQ(program.BaseFont, "Calibri");
+  EXPECT_EQ(ObjectsWith(pdf, "/FontFile2").size(), 2u);
+  const std::string single = Body(FontObject(pdf, resources["arial single-byte"]));
+  EXPECT_NE(single.find("\r\n667 0 "), std::string::npos) << single;
+  const std::string type0 = Body(FontObject(pdf, resources["arial"]));
+  EXPECT_NE(type0.find("/ToUnicode "), std::string::npos) << type0;
+  for (const test::PdfObject* descendant : ObjectsWith(pdf, "/Subtype /CIDFontType2"))
+    EXPECT_EQ(descendant->Dictionary.find("/W[]"), std::string::npos);
+}
+
+TEST_F(FontWriterTest, UnderProtectionTheProgramsAreEncrypted) {
+  auto draw = [](TPDFPage& p) {
+    p.SetActiveFont("Arial", kPlain, 10, 0);
+    p.TextOutW(u"Ab Ωμ", 10, 10, 0);
+  };
+  // The programs of the same text, unprotected.
+  TPDFDocument plainDoc;
+  const test::PdfInspector plain(test::WriteToMemory(plainDoc, [&](TPDFDocument& d) { draw(*d.CurrentPage()); }));
+  const auto plainPrograms = ObjectsWith(plain, "/Length1 ");
+  ASSERT_EQ(plainPrograms.size(), 2u);
+
+  doc.SetProtectionEnabled(true);
+  doc.SetOwnerPassword("o");
+  const test::PdfInspector pdf = Write(draw);
+  const auto programs = ObjectsWith(pdf, "/Length1 ");
+  ASSERT_EQ(programs.size(), 2u);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    SCOPED_TRACE(i);
+    // The same length: the cipher keeps it.
+    EXPECT_EQ(programs[i]->Dictionary, plainPrograms[i]->Dictionary);
+    EXPECT_NE(programs[i]->RawStream, plainPrograms[i]->RawStream);
+    // A reader decrypts and inflates it back.
+    const test::CommandResult r = test::RunCommand({"qpdf", "--show-object=" + std::to_string(programs[i]->Number),
+                                                    "--filtered-stream-data", dir.File("fonts.pdf")});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(r.Output == plainPrograms[i]->Stream) << "the program as written unprotected";
+  }
 }
 
 TEST_F(FontWriterTest, UnderProtectionTheDescendantsStringsAreEncrypted) {

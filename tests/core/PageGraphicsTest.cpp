@@ -379,38 +379,46 @@ TEST_F(PageGraphicsTest, ColoursAndWidthFollowTheRestoredLevel) {
   EXPECT_EQ(LinesSince(p, mark), "1 0 0 rg\n3 w\n") << "colours and widths are written on every call";
 }
 
-TEST_F(PageGraphicsTest, ClipToPendingPathOpensItsLevelBeforeThePath) {
+// A path being built can be set aside while state is written, taken out
+// of the content, and clipped to again.
+TEST_F(PageGraphicsTest, ThePendingPathCanBeSetAsideTakenAndClippedTo) {
   TPDFPage& p = Begin();
-  p.GStateSave();
   p.MarkPathStart();
   const std::size_t mark = p.Content().Count();
+  p.MoveTo(0, 0);
   p.NewPath();
   p.MoveTo(0, 0);
   p.LineTo(10, 0);
-  p.LineTo(10, 10);
-  p.ClipToPendingPath([&p] {
-    p.GStateRestore();
+  p.BeforePendingPath([&p] {
+    p.GStateSave();
     p.SetRGBFillColor(1, 1, 1);
   });
-  EXPECT_EQ(LinesSince(p, mark - 1), "q\nQ\n1 1 1 rg\nq\nn\n0 842 m\n10 842 l\n10 832 l\nW\nn\n");
-  EXPECT_EQ(p.SaveDepth(), 2);
-  EXPECT_FALSE(p.PathPending()) << "the clip's \"n\" ends the path";
+  EXPECT_EQ(LinesSince(p, mark), "q\n1 1 1 rg\n0 842 m\nn\n0 842 m\n10 842 l\n");
+  EXPECT_TRUE(p.PathPending()) << "the path is still being built";
+  p.LineTo(10, 10);
 
-  // No path pending: what was written stays where it is, and no "W".
+  p.MoveTo(20, 20);
+  p.Rectangle(20, 20, 30, 30);
+  p.MoveTo(40, 40);
+  // Taken from the last path end on, what stood before it being no path,
+  // and without the moves that start nothing.
+  const std::vector<std::string> path = p.TakePendingPath();
+  EXPECT_EQ(path, (std::vector<std::string>{"0 842 m", "10 842 l", "10 832 l", "20 822 10 -10 re"}));
+  EXPECT_FALSE(p.PathPending());
+  EXPECT_EQ(LinesSince(p, mark), "q\n1 1 1 rg\n");
+
+  p.ClipToPath(path, false);
+  p.ClipToPath(path, true);
+  p.ClipToPath({}, false);
+  const std::string lines = "0 842 m\n10 842 l\n10 832 l\n20 822 10 -10 re\n";
+  EXPECT_EQ(LinesSince(p, mark), "q\n1 1 1 rg\n" + lines + "W\nn\n" + lines + "W*\nn\n");
+
+  // Nothing pending: nothing to take, nothing set aside.
+  EXPECT_TRUE(p.TakePendingPath().empty());
   const std::size_t second = p.Content().Count();
-  p.MarkPathStart();
-  p.MoveTo(5, 5);
-  p.ClipToPendingPath([&p] { p.GStateRestore(); });
-  EXPECT_EQ(LinesSince(p, second), "5 837 m\nQ\nq\nn\n");
-
-  // Without a level to close.
-  const std::size_t third = p.Content().Count();
   p.BeginText();
-  p.MarkPathStart();
-  p.Rectangle(0, 0, 5, 5);
-  p.ClipToPendingPath({});
-  EXPECT_EQ(LinesSince(p, third), "BT\nET\nq\n0 842 5 -5 re\nW\nn\n");
-  EXPECT_EQ(p.SaveDepth(), 3);
+  p.BeforePendingPath([&p] { p.GStateRestore(); });
+  EXPECT_EQ(LinesSince(p, second), "BT\nET\nQ\n");
 }
 
 TEST_F(PageGraphicsTest, ClipWritesWOnlyWhileAPathIsBuilt) {

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,31 +17,26 @@
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
+#include "core/TextHelpers.h"
+#include "platform/fonts/FontFaceList.h"
+#include "platform/io/TStringList.h"
 #include "tests/core/DocumentFixture.h"
+#include "tests/core/TextReaders.h"
+#include "tests/fonts/FontFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
 namespace {
 
-constexpr TFontStyles kPlain{};
+using test::ExtractText;
+using test::ListFonts;
+using test::Render;
+using test::TFontRow;
+using test::TGrayPage;
+using test::Utf8;
 
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+constexpr TFontStyles kPlain{};
 
 // Code page 1252 text (the bytes used here) as UTF-8.
 std::string Utf8FromAnsi(std::string_view text) {
@@ -79,60 +77,6 @@ std::string ExpectedText(const std::vector<TTextLine>& lines) {
   std::string text;
   for (const TTextLine& line : lines) text += (line.Wide.empty() ? Utf8FromAnsi(line.Text) : Utf8(line.Wide)) + "\n";
   return text;
-}
-
-// pdftotext's text of the page, without the empty lines it puts between
-// blocks and the form feed that ends the page.
-std::string ExtractText(const std::string& pdf) {
-  const test::CommandResult r = test::RunCommand({"pdftotext", pdf, "-"});
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
-  std::istringstream in(r.Output);
-  std::string text, line;
-  while (std::getline(in, line))
-    if (!line.empty() && line != "\f") text += line + "\n";
-  return text;
-}
-
-using TFontRow = std::tuple<std::string, std::string, std::string, std::string>;
-
-// pdffonts' rows: name, type, encoding, embedded.
-std::set<TFontRow> ListFonts(const std::string& pdf) {
-  const test::CommandResult r = test::RunCommand({"pdffonts", pdf});
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
-  std::set<TFontRow> rows;
-  std::istringstream in(r.Output);
-  std::string line;
-  auto field = [](const std::string& l, std::size_t at, std::size_t width) {
-    std::string f = l.size() > at ? l.substr(at, width) : std::string();
-    while (!f.empty() && f.back() == ' ') f.pop_back();
-    return f;
-  };
-  for (int n = 0; std::getline(in, line); ++n)
-    if (n >= 2) rows.insert({field(line, 0, 37), field(line, 37, 18), field(line, 55, 17), field(line, 72, 4)});
-  return rows;
-}
-
-// A page drawn by pdftoppm in gray at one pixel per point.
-struct TGrayPage {
-  int Width = 0, Height = 0;
-  std::string Pixels;
-  bool Dark(int x, int y) const { return static_cast<unsigned char>(Pixels[static_cast<std::size_t>(y * Width + x)]) < 128; }
-};
-
-TGrayPage Render(const std::string& pdf, const test::TempDir& dir) {
-  const test::CommandResult r = test::RunCommand({"pdftoppm", "-r", "72", "-gray", "-singlefile", pdf, dir.File("page")});
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
-  std::ifstream in(dir.File("page.pgm"), std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  TGrayPage page;
-  in >> magic >> page.Width >> page.Height >> maxValue;
-  in.get();
-  page.Pixels.resize(static_cast<std::size_t>(page.Width) * static_cast<std::size_t>(page.Height));
-  in.read(page.Pixels.data(), static_cast<std::streamsize>(page.Pixels.size()));
-  EXPECT_EQ(magic, "P5");
-  EXPECT_TRUE(in.good());
-  return page;
 }
 
 // Every line's ink lies in its box: from a little above the line's top to
@@ -194,6 +138,13 @@ std::vector<TWordBox> WordsOfLine(const std::string& pdf, int top) {
   return words;
 }
 
+void ExpectProgramsLoadInReaders(const std::string& pdf, std::size_t count) {
+  const std::vector<test::TEmbeddedProgram> programs = test::EmbeddedPrograms(test::PdfInspector::FromFile(pdf));
+  EXPECT_EQ(programs.size(), count);
+  for (const test::TEmbeddedProgram& p : programs)
+    EXPECT_TRUE(test::LoadsInReaders(test::TBytes(p.Program.begin(), p.Program.end()))) << p.BaseFont;
+}
+
 class TextDocumentTest : public ::testing::Test {
 protected:
   std::string WriteDocument(std::vector<TTextLine>& lines) {
@@ -235,17 +186,19 @@ TEST_F(TextDocumentTest, StandardAndSingleByteTrueTypeFonts) {
   const std::string pdf = WriteDocument(lines);
   EXPECT_TRUE(test::QpdfCheck(pdf));
 
+  // The TrueType fonts are embedded, under their faces' own names.
   const std::set<TFontRow> expected = {
-      {"Helvetica", "Type 1", "WinAnsi", "no"},
-      {"Times-Roman", "Type 1", "WinAnsi", "no"},
-      {"Courier-Bold", "Type 1", "WinAnsi", "no"},
-      {"Helvetica-BoldOblique", "Type 1", "WinAnsi", "no"},
-      {"Arial", "TrueType", "WinAnsi", "no"},
-      {"Times New Roman Italic", "TrueType", "WinAnsi", "no"},
-      {"Calibri", "TrueType", "WinAnsi", "no"},
-      {"Arial Narrow Bold", "TrueType", "WinAnsi", "no"},
+      {"Helvetica", "Type 1", "WinAnsi", "no", "no", "no"},
+      {"Times-Roman", "Type 1", "WinAnsi", "no", "no", "no"},
+      {"Courier-Bold", "Type 1", "WinAnsi", "no", "no", "no"},
+      {"Helvetica-BoldOblique", "Type 1", "WinAnsi", "no", "no", "no"},
+      {"Arial", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Times New Roman Italic", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Calibri", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Arial Narrow Bold", "TrueType", "WinAnsi", "yes", "no", "no"},
   };
   EXPECT_EQ(ListFonts(pdf), expected);
+  ExpectProgramsLoadInReaders(pdf, 4);
 
   EXPECT_EQ(ExtractText(pdf), ExpectedText(lines));
 
@@ -283,19 +236,109 @@ TEST_F(TextDocumentTest, UnicodeTrueTypeFonts) {
   EXPECT_TRUE(test::QpdfCheck(pdf));
 
   const std::set<TFontRow> expected = {
-      {"DejaVu Sans", "CID TrueType", "Identity-H", "no"},
-      {"DejaVu Sans", "TrueType", "WinAnsi", "no"},
-      {"Arial", "CID TrueType", "Identity-H", "no"},
-      {"Arial", "TrueType", "WinAnsi", "no"},
-      {"Calibri Bold", "CID TrueType", "Identity-H", "no"},
-      {"Calibri Bold", "TrueType", "WinAnsi", "no"},
-      {"Times New Roman", "CID TrueType", "Identity-H", "no"},
-      {"Times New Roman", "TrueType", "WinAnsi", "no"},
-      {"Helvetica", "Type 1", "WinAnsi", "no"},
+      {"DejaVu Sans", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"DejaVu Sans", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Arial", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"Arial", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Calibri Bold", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"Calibri Bold", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Times New Roman", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"Times New Roman", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Helvetica", "Type 1", "WinAnsi", "no", "no", "no"},
   };
   EXPECT_EQ(ListFonts(pdf), expected);
+  ExpectProgramsLoadInReaders(pdf, 8);
 
   EXPECT_EQ(ExtractText(pdf), ExpectedText(lines));
+  // Drawn with the embedded glyphs: poppler draws no Identity-H text of a
+  // font that is not embedded.
+  ExpectInkWhereTheLinesAre(Render(pdf, dir), lines);
+}
+
+// What each font of a page showed: the single-byte font of a face gets the
+// WinAnsi characters of every line in the face, its Unicode font the rest.
+std::map<std::pair<std::string, bool>, std::u16string> TextOfEachFont(const std::vector<TTextLine>& lines) {
+  std::map<std::pair<std::string, bool>, std::u16string> shown;
+  for (const TTextLine& line : lines) {
+    for (char c : line.Text) shown[{line.Face, false}] += WinAnsiToUnicode(static_cast<std::uint8_t>(c));
+    for (char16_t c : line.Wide) shown[{line.Face, !IsWinAnsi(c)}] += c;
+  }
+  return shown;
+}
+
+TEST_F(TextDocumentTest, FiveFacesEmbedOnlyTheGlyphsTheyShow) {
+  std::vector<TTextLine> lines = {
+      {"Arial", kPlain, "Arial: Sphinx of black quartz, judge my vow.", {}, 60},
+      {"Arial", kPlain, {}, u"Arial: Съешь же ещё этих мягких булок", 90},
+      {"Times New Roman", kPlain, "Times New Roman: How vexingly quick daft zebras jump!", {}, 130},
+      {"Times New Roman", kPlain, {}, u"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία", 160},
+      {"Courier New", kPlain, "Courier New: The five boxing wizards jump quickly.", {}, 200},
+      {"Courier New", kPlain, {}, u"Courier New: Широкая электрификация", 230},
+      {"Calibri", kPlain, "Calibri: Jackdaws love my big sphinx of quartz. Caf\xE9 \x80 5", {}, 270},
+      {"Calibri", kPlain, {}, u"Calibri: Γαζίες και μυρτιές", 300},
+      {"DejaVu Sans", kPlain, "DejaVu Sans: Waltz, bad nymph, for quick jigs vex.", {}, 340},
+      {"DejaVu Sans", kPlain, {}, u"DejaVu Sans: Љубазни фењерџија ǺǻǼ", 370},
+  };
+  const std::string pdf = WriteDocument(lines);
+  EXPECT_TRUE(test::QpdfCheck(pdf));
+  const std::set<TFontRow> expected = {
+      {"Arial", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Arial", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"Times New Roman", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Times New Roman", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"Courier New", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Courier New", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"Calibri", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"Calibri", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+      {"DejaVu Sans", "TrueType", "WinAnsi", "yes", "no", "no"},
+      {"DejaVu Sans", "CID TrueType", "Identity-H", "yes", "no", "yes"},
+  };
+  EXPECT_EQ(ListFonts(pdf), expected);
+  EXPECT_EQ(ExtractText(pdf), ExpectedText(lines));
+
+  // Each program holds the glyphs its font showed and nothing else.
+  const test::PdfInspector inspector = test::PdfInspector::FromFile(pdf);
+  EXPECT_TRUE(inspector.Errors().empty());
+  const std::vector<test::TEmbeddedProgram> programs = test::EmbeddedPrograms(inspector);
+  ASSERT_EQ(programs.size(), 10u);
+  const auto shown = TextOfEachFont(lines);
+  long long total = 0;
+  for (const test::TEmbeddedProgram& p : programs) {
+    const std::string face = std::regex_replace(p.BaseFont, std::regex("#20"), " ");
+    SCOPED_TRACE(face + (p.Unicode ? " (Unicode)" : " (single-byte)"));
+    ASSERT_EQ(shown.count({face, p.Unicode}), 1u);
+    EXPECT_TRUE(test::HoldsOnlyTheGlyphsOf(p, face, false, false, shown.at({face, p.Unicode})));
+    EXPECT_EQ(p.Length1, static_cast<long long>(p.Program.size()));
+    total += p.Length;
+    std::cout << face << (p.Unicode ? ", Unicode: " : ", single-byte: ") << p.Length << " bytes deflated, "
+              << p.Length1 << " bytes" << std::endl;
+  }
+  const std::size_t fileSize = test::ReadFileBytes(pdf).size();
+  std::cout << "ten programs: " << total << " bytes deflated; the file: " << fileSize << " bytes" << std::endl;
+  EXPECT_LT(fileSize, 160u * 1024);
+
+  // The page is drawn the same when no face of the document is installed:
+  // every glyph comes from the file.
+  const TGrayPage page = Render(pdf, dir);
+  ExpectInkWhereTheLinesAre(page, lines);
+  const auto& serif = TFontFaceList::Installed().Find(u"DejaVu Serif");
+  ASSERT_FALSE(serif.empty());
+  test::TempDir elsewhere;
+  const std::string withoutTheFaces = test::WriteFontConfig(elsewhere, {serif[0].Face->Path()});
+  EXPECT_TRUE(Render(pdf, elsewhere, withoutTheFaces).Pixels == page.Pixels);
+
+  // Without their programs the fonts are drawn otherwise there, which shows
+  // that the configuration reaches the reader.
+  TPDFDocument bare;
+  TStringList all;
+  for (const char* face : {"Arial", "Times New Roman", "Courier New", "Calibri", "DejaVu Sans"}) all.Add(face);
+  bare.SetNonEmbeddedFont(all);
+  bare.SetFileName(dir.File("bare.pdf"));
+  bare.BeginDoc();
+  DrawLines(*bare.CurrentPage(), lines);
+  bare.EndDoc();
+  EXPECT_TRUE(test::EmbeddedPrograms(test::PdfInspector::FromFile(dir.File("bare.pdf"))).empty());
+  EXPECT_FALSE(Render(dir.File("bare.pdf"), elsewhere, withoutTheFaces).Pixels == page.Pixels);
 }
 
 }  // namespace

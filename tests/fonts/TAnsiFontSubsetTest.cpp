@@ -335,21 +335,38 @@ TEST(TAnsiFontSubsetTest, ALetterOfAnInstalledFace) {
                 " 09 61 66 69 69 31 30 30 36 35"));
 }
 
-TEST(TAnsiFontSubsetTest, AFaceWithoutFpgm) {
-  TTableMap tables = TAnsiFace().Face.Tables();
-  tables.erase("fpgm");
-  const TBytes font = Subset(tables, {0x41});
-  ASSERT_TRUE(test::LoadsInReaders(font));
-  const test::TSfntView view = test::ParseSfnt(font);
-  EXPECT_EQ(view.NumTables, 11);
-  EXPECT_EQ(view.RangeShift, 48);
-  ASSERT_FALSE(view.Directory.empty());
-  EXPECT_EQ(view.Directory[0].Offset, 188u);
-  EXPECT_EQ(view.Tables.count("fpgm"), 0u);
+TEST(TAnsiFontSubsetTest, FacesWithoutHintingTables) {
+  struct Case {
+    std::vector<std::string> Missing;
+    std::uint16_t RangeShift;
+    std::uint32_t FirstTable;
+  };
+  const std::vector<Case> cases = {
+      {{"fpgm"}, 48, 188},
+      {{"cvt "}, 48, 188},
+      {{"cvt ", "fpgm", "prep"}, 16, 156},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Missing.front());
+    TAnsiFace f;
+    TTableMap tables = f.Face.Tables();
+    for (const std::string& tag : c.Missing) tables.erase(tag);
+    const TBytes font = Subset(tables, {0x41, 0xE1});
+    ASSERT_TRUE(test::LoadsInReaders(font));
+    const test::TSfntView view = test::ParseSfnt(font);
+    EXPECT_EQ(view.NumTables, 12 - c.Missing.size());
+    EXPECT_EQ(view.SearchRange, 128);
+    EXPECT_EQ(view.EntrySelector, 3);
+    EXPECT_EQ(view.RangeShift, c.RangeShift);
+    ASSERT_FALSE(view.Directory.empty());
+    EXPECT_EQ(view.Directory[0].Offset, c.FirstTable);
+    for (const std::string& tag : c.Missing) EXPECT_EQ(view.Tables.count(tag), 0u) << tag;
+    EXPECT_EQ(Retained(font), (std::vector<std::uint16_t>{f.A, f.Small, f.Acute, f.AAcute}));
+  }
 }
 
 TEST(TAnsiFontSubsetTest, TablesItNeeds) {
-  for (const char* tag : {"cmap", "cvt ", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "prep", "post"}) {
+  for (const char* tag : {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"}) {
     TTableMap tables = TAnsiFace().Face.Tables();
     tables.erase(tag);
     EXPECT_EQ(MessageOf(tables, {0x41}), "Cannot recieve data from font") << tag;

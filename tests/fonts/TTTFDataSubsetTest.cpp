@@ -263,7 +263,7 @@ TEST(TTTFDataSubsetTest, GlyphZeroOnlyWhenUsed) {
 }
 
 TEST(TTTFDataSubsetTest, TablesTheSubsetNeeds) {
-  for (const char* tag : {"cvt ", "fpgm", "prep", "loca", "glyf"}) {
+  for (const char* tag : {"loca", "glyf"}) {
     TTableMap tables = TCompositeFace().Face.Tables();
     tables.erase(tag);
     TTTFData data(std::make_shared<test::TMapFontTables>(tables), "Test", 0, true);
@@ -273,6 +273,41 @@ TEST(TTTFDataSubsetTest, TablesTheSubsetNeeds) {
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), "Cannot recieve data from font") << tag;
     }
+  }
+}
+
+TEST(TTTFDataSubsetTest, FacesWithoutHintingTables) {
+  struct Case {
+    std::vector<std::string> Missing;
+    std::uint16_t SearchRange, EntrySelector, RangeShift;
+  };
+  const std::vector<Case> cases = {
+      {{"fpgm"}, 128, 3, 16},
+      {{"cvt ", "prep"}, 128, 3, 0},
+      {{"cvt ", "fpgm", "prep"}, 64, 2, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Missing.size());
+    TCompositeFace f;
+    TTableMap tables = f.Face.Tables();
+    for (const std::string& tag : c.Missing) tables.erase(tag);
+    TTTFData data(std::make_shared<test::TMapFontTables>(tables), "Test", 0, true);
+    Use(data, u"xa");
+    const TBytes font = Subset(data);
+    ASSERT_TRUE(test::LoadsInReaders(font));
+    const test::TSfntView view = test::ParseSfnt(font);
+    EXPECT_EQ(view.NumTables, 10 - c.Missing.size());
+    EXPECT_EQ(view.SearchRange, c.SearchRange);
+    EXPECT_EQ(view.EntrySelector, c.EntrySelector);
+    EXPECT_EQ(view.RangeShift, c.RangeShift);
+    for (const std::string& tag : c.Missing) EXPECT_EQ(view.Tables.count(tag), 0u) << tag;
+    for (const char* tag : {"cvt ", "fpgm", "prep"})
+      if (tables.count(tag) != 0) {
+        EXPECT_EQ(view.Tables.at(tag), tables.at(tag)) << tag;
+      }
+    const std::vector<int> points = test::GlyphPoints(font);
+    EXPECT_GT(points[f.Nested], 0);
+    EXPECT_EQ(points[f.Unused], 0);
   }
 }
 

@@ -2,10 +2,22 @@
 checksum (fontTools raises on a bad one), the head checkSumAdjustment, every
 table decompiled and every glyph expanded with its components resolved.
 Prints "ok" and exits 0, or prints the problem and exits 1."""
+import logging
 import struct
 import sys
 
 from fontTools.ttLib import TTFont
+
+
+class FaceDates(logging.Filter):
+    """Lets pass every message but the note on a low creation date, which a
+    subset keeps from its face's head table (Carlito has one)."""
+
+    def filter(self, record):
+        return "timestamp seems very low" not in record.getMessage()
+
+
+logging.getLogger("fontTools.ttLib.tables._h_e_a_d").addFilter(FaceDates())
 
 
 def checksum(data):

@@ -470,30 +470,33 @@ TEST_F(DrawingStateTest, RestoreReadsBackAPenDeletedWhileSelected) {
 TEST_F(DrawingStateTest, RestoreClosingAClipWritesThePenAndBrushAgain) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
-                                    .IntersectClipRect({0, 0, 80, 80})
                                     .CreatePen(1, PS_DASH, 4, RGB(255, 0, 0))
                                     .SelectObject(1)
                                     .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
                                     .SelectObject(2)
                                     .SaveDC()
+                                    .IntersectClipRect({0, 0, 80, 80})
                                     .RestoreDC(-1)
                                     .Rectangle({0, 0, 40, 40}));
   const auto q = std::find(lines.begin(), lines.end(), "Q");
   ASSERT_NE(q, lines.end());
-  EXPECT_EQ(Lines(q, lines.end()), (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "[4 4] 0 d", "3 w", "0 842 30 -30 re", "B"}));
+  // The dash was written before the level's "q": the "Q" keeps it, and the
+  // page writes it only when it differs.
+  EXPECT_EQ(Lines(q, lines.end()), (Lines{"Q", "1 0 0 RG", "0 0 1 rg", "3 w", "0 842 30 -30 re", "B"}));
 }
 
-TEST_F(DrawingStateTest, RestoreClosesAnOpenClipLevel) {
-  Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}));
+TEST_F(DrawingStateTest, RestoreClosesTheClipLevelOfTheSavedLevel) {
+  Translate(EmfBuilder().SaveDC().IntersectClipRect({0, 0, 80, 40}));
   // As text output leaves it: the fill is the text's, nothing is dirty.
   parser().SetTextMode(true);
   parser().ApplyTextColor();
   parser().SetStateDirty(false);
-  // After the "Q" the pen in force is written again (in text mode the fill
-  // stays the text's); the restored stock pen's one-pixel width is then
-  // written once more by the rule for zero-width pens.
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0.75 w", "0.75 w"}));
-  EXPECT_FALSE(parser().Clip().Active);
+  // After the "Q" the pen in force is written again and, in text mode, the
+  // text's fill; the restored stock pen's one-pixel width is then written
+  // once more by the rule for zero-width pens.
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})),
+            (Lines{"Q", "0 0 0 RG", "0 0 0 rg", "0.75 w", "0.75 w"}));
+  EXPECT_FALSE(parser().ClipActive());
   EXPECT_TRUE(parser().StateDirty());
   EXPECT_TRUE(parser().TextMode()) << "a restore keeps text mode";
 }

@@ -261,8 +261,8 @@ TEST_F(ShapeRecordsTest, PixelInsideABracketIsLeftOut) {
             Concat({kBegin, {"30 812 l", "S", "n"}}));
 }
 
-// ---- Filled regions: rectangles in device pixels, (0, 0, 40, 40) is
-// "0 842 30 -30 re" and (80, 0, 120, 40) "60 842 30 -30 re".
+// ---- Filled regions: rectangles in logical units, taken as they are:
+// (0, 0, 40, 40) is "0 842 30 -30 re" and (80, 0, 120, 40) "60 842 30 -30 re".
 
 const std::vector<RECTL> kTwoRects = {{0, 0, 40, 40}, {80, 0, 120, 40}};
 const Lines kTwoRectLines = {"n", "0 842 30 -30 re", "60 842 30 -30 re"};
@@ -300,6 +300,17 @@ TEST_F(ShapeRecordsTest, FillRgnPaintsWithTheRecordsBrush) {
     builder.FillRgn(test::kNoBounds, c.Brush, kTwoRects);
     EXPECT_EQ(Translate(builder), c.Expected);
   }
+}
+
+// FillRgn maps its region like the corners of a figure.
+TEST_F(ShapeRecordsTest, FillRgnIsMappedLikeAFigure) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .SetMapMode(MM_ANISOTROPIC)
+                                    .SetWindowExt(100, 100)
+                                    .SetViewportExt(50, 50)
+                                    .SetViewportOrg(40, 20)
+                                    .FillRgn(test::kNoBounds, WHITE_BRUSH | ENHMETA_STOCK_OBJECT, kTwoRects));
+  EXPECT_EQ(lines, (Lines{"n", "30 827 15 -15 re", "60 827 15 -15 re", "f", "n"}));
 }
 
 TEST_F(ShapeRecordsTest, FillRgnWithoutRectanglesOrData) {

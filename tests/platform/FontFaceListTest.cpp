@@ -305,8 +305,8 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
     const char* what;
     std::string bytes;
   };
-  std::string noFpgm = original_;
-  noFpgm.replace(FindTable(noFpgm, "fpgm")->RecordAt, 4, "fpgX");
+  std::string noGlyf = original_;
+  noGlyf.replace(FindTable(noGlyf, "glyf")->RecordAt, 4, "glyX");
   std::string noWindowsMap = original_;
   {
     const std::uint32_t cmap = FindTable(noWindowsMap, "cmap")->Offset;
@@ -320,9 +320,9 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
       if (Be16(mapBeyondTable, cmap + 4 + 8 * i) == 3) PutBe32(mapBeyondTable, cmap + 4 + 8 * i + 4, 0x7FFFFFF0);
   }
   std::string tableBeyondFile = original_;
-  PutBe32(tableBeyondFile, FindTable(tableBeyondFile, "prep")->RecordAt + 12, 0x7FFFFFF0);
+  PutBe32(tableBeyondFile, FindTable(tableBeyondFile, "loca")->RecordAt + 12, 0x7FFFFFF0);
   const Case cases[] = {
-      {"no fpgm", noFpgm},
+      {"no glyf", noGlyf},
       {"no Windows character map", noWindowsMap},
       {"Windows map offset beyond the table", mapBeyondTable},
       {"a table longer than the file", tableBeyondFile},
@@ -338,6 +338,19 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
     // A name that is not offered finds no face to fall back on either.
     EXPECT_EQ(TRealizedFont::Realize(Font(u"Liberation Sans"), list).Face(), nullptr);
   }
+}
+
+TEST_F(FontFileCopies, FacesWithoutHintingTablesAreInstalled) {
+  // The subsets carry the hinting tables only when a face has them.
+  std::string unhinted = original_;
+  for (const char* tag : {"cvt ", "fpgm", "prep"}) {
+    const std::string renamed = std::string(tag, 3) + "X";
+    unhinted.replace(FindTable(unhinted, tag)->RecordAt, 4, renamed);
+  }
+  const TFontFaceList list({{Write("unhinted.ttf", unhinted), 0}});
+  ASSERT_EQ(list.Find(u"Liberation Sans").size(), 1u);
+  EXPECT_EQ(GetFontData(TRealizedFont::Realize(Font(u"Liberation Sans"), list), Tag("fpgm"), 0, nullptr, 0),
+            GDI_ERROR);
 }
 
 TEST_F(FontFileCopies, LongFamilyNamesAreCutTo31Characters) {

@@ -168,7 +168,9 @@ TEST(MetafileConversionTest, FontFaceIsWidenedFromItsCodePage) {
             "face=\"Caf\\u00E9 \\u20AC\"");
 }
 
-TEST(MetafileConversionTest, ClipRegionsAreWrittenInDevicePixels) {
+// A clip region is kept in device pixels; a filled region in logical units,
+// with device bounds.
+TEST(MetafileConversionTest, ClipRegionsAreWrittenInDevicePixelsFilledRegionsInLogicalUnits) {
   // Window (0, 0)-(1000, 500) on a viewport twice its size: pixels are
   // logical units times two.
   WmfBuilder w = Box();
@@ -188,7 +190,7 @@ TEST(MetafileConversionTest, ClipRegionsAreWrittenInDevicePixels) {
                        "EMR_CREATEPEN 28 ih=2 style=0x00000000 width=1 color=0x00000000",
                        "EMR_EXTSELECTCLIPRGN 16 mode=5 cb=0",
                        "EMR_CREATEBRUSHINDIRECT 24 ih=3 style=0 color=0x000000FF hatch=0",
-                       "EMR_FILLRGN 96 bounds=(20,40,119,79) ih=3 cb=64 rects=(20,40,60,80)(100,40,120,80)",
+                       "EMR_FILLRGN 96 bounds=(20,40,119,79) ih=3 cb=64 rects=(10,20,30,40)(50,20,60,40)",
                    }));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -372,12 +373,60 @@ TEST(MetafileRecordingTest, SaveAndRestoreKeepTheMappingInStep) {
                                              "EMR_SETWORLDTRANSFORM 32 xform=(2,0,0,2,0,0)",
                                              "EMR_SAVEDC 8",
                                              // The origin set at the inner level is never drawn with.
+                                             // The restore brings back the transform of its
+                                             // save, which is the mapping in force again.
                                              "EMR_RESTOREDC 12 level=-2",
-                                             "EMR_SETMAPMODE 12 mode=1",
-                                             "EMR_SETWORLDTRANSFORM 32 xform=(1,0,0,1,0,0)",
                                              "EMR_RECTANGLE 24 box=(1,1,2,2)",
                                              "EMR_RESTOREDC 12 level=-1",
                                          }));
+}
+
+// A restore brings back the transform in force at its save: the same
+// mapping set again afterwards must be written again, or the second
+// rectangle would be drawn with the restored full-size transform.
+TEST(MetafileRecordingTest, TheSameMappingAfterARestoreIsWrittenAgain) {
+  TMetafile source = SimpleDevice()
+                         .SaveDC()
+                         .SetMapMode(MM_ANISOTROPIC)
+                         .SetWindowExt(100, 100)
+                         .SetViewportExt(50, 50)
+                         .Rectangle({0, 0, 100, 100})
+                         .RestoreDC(-1)
+                         .SetMapMode(MM_ANISOTROPIC)
+                         .SetWindowExt(100, 100)
+                         .SetViewportExt(50, 50)
+                         .Rectangle({100, 0, 200, 100})
+                         .Load();
+  source.SetWidth(1001);
+  source.SetHeight(1001);
+  EXPECT_EQ(Body(RecordPage({&source})), (std::vector<std::string>{
+                                             "EMR_SETBKCOLOR 12 color=0x00FFFFFF",
+                                             "EMR_SETTEXTCOLOR 12 color=0x00000000",
+                                             "EMR_SAVEDC 8",
+                                             "EMR_SETWORLDTRANSFORM 32 xform=(1,0,0,1,0,0)",
+                                             "EMR_SAVEDC 8",
+                                             "EMR_SETMAPMODE 12 mode=1",
+                                             "EMR_SETWORLDTRANSFORM 32 xform=(0.5,0,0,0.5,0,0)",
+                                             "EMR_RECTANGLE 24 box=(0,0,100,100)",
+                                             "EMR_RESTOREDC 12 level=-1",
+                                             "EMR_SETMAPMODE 12 mode=1",
+                                             "EMR_SETWORLDTRANSFORM 32 xform=(0.5,0,0,0.5,0,0)",
+                                             "EMR_RECTANGLE 24 box=(100,0,200,100)",
+                                             "EMR_RESTOREDC 12 level=-1",
+                                         }));
+}
+
+// The next metafile played starts from the recording's own transform, not
+// from whatever the previous one wrote last.
+TEST(MetafileRecordingTest, EachPlayedMetafileStartsFromTheRecordingsTransform) {
+  TMetafile scaled = SimpleDevice().SetWorldTransform({2, 0, 0, 2, 0, 0}).Rectangle({0, 0, 1, 1}).Load();
+  TMetafile plain = SimpleDevice().SetWorldTransform({2, 0, 0, 2, 0, 0}).Rectangle({0, 0, 1, 1}).Load();
+  for (TMetafile* m : {&scaled, &plain}) {
+    m->SetWidth(1001);
+    m->SetHeight(1001);
+  }
+  const std::vector<std::string> body = Body(RecordPage({&scaled, &plain}));
+  EXPECT_EQ(std::count(body.begin(), body.end(), "EMR_SETWORLDTRANSFORM 32 xform=(2,0,0,2,0,0)"), 2);
 }
 
 // A restore can never reach past the played metafile's own levels, and one
@@ -501,7 +550,8 @@ TEST(MetafileRecordingTest, DeviceUnitFieldsBecomeRecordingPixels) {
   EXPECT_EQ(clip.Rect(16 + 48).left, 10);
   EXPECT_EQ(clip.Rect(16 + 48).right, 15);
   EXPECT_EQ(clip.Rect(16 + 16).right, 15);  // rcBound
-  EXPECT_EQ(RecordsOf(page, EMR_FILLRGN).at(0).Rect(32 + 32).right, 5);
+  // A painted region is in logical units: the transform maps it.
+  EXPECT_EQ(RecordsOf(page, EMR_FILLRGN).at(0).Rect(32 + 32).right, 10);
   EXPECT_EQ(RecordsOf(page, EMR_FILLRGN).at(0).Rect(8).right, 4);
   // The recording's bounds: the played bounds in recording pixels.
   const ENHMETAHEADER h = page.Header();
@@ -525,6 +575,38 @@ TEST(MetafileRecordingTest, BoundsOfSeveralMetafilesAreTheirUnion) {
   EXPECT_EQ(h.rclBounds.right, 299);
   EXPECT_EQ(h.rclBounds.bottom, 399);
   EXPECT_EQ(RecordPage({&empty}).Header().rclBounds.right, -1);
+}
+
+// Header bounds that say nothing is drawn are not believed of a metafile
+// that draws: it covers its place on the page, or, without a usable frame,
+// what its records say they draw.
+TEST(MetafileRecordingTest, EmptyHeaderBoundsOfAMetafileThatDraws) {
+  TMetafile framed = SimpleDevice().Bounds({0, 0, -1, -1}).Rectangle({10, 10, 20, 20}).Load();
+  framed.SetWidth(1001);
+  framed.SetHeight(1001);
+  ENHMETAHEADER h = RecordPage({&framed}).Header();
+  EXPECT_EQ(h.rclBounds.left, 0);
+  EXPECT_EQ(h.rclBounds.top, 0);
+  EXPECT_EQ(h.rclBounds.right, 1000);
+  EXPECT_EQ(h.rclBounds.bottom, 1000);
+
+  const TMetafile unframed = EmfBuilder()
+                                 .Frame({0, 0, 0, 0})
+                                 .Bounds({0, 0, -1, -1})
+                                 .Polygon16({{30, 40}, {60, 40}, {60, 50}}, {30, 40, 60, 50})
+                                 .Load();
+  ASSERT_EQ(unframed.Width(), 0);
+  h = RecordPage({&unframed}).Header();
+  EXPECT_EQ(h.rclBounds.left, 30);
+  EXPECT_EQ(h.rclBounds.top, 40);
+  EXPECT_EQ(h.rclBounds.right, 60);
+  EXPECT_EQ(h.rclBounds.bottom, 50);
+
+  // Nothing drawn: the bounds stay empty.
+  TMetafile stateOnly = SimpleDevice().Bounds({0, 0, -1, -1}).SetBkMode(TRANSPARENT).MoveTo(5, 5).Load();
+  stateOnly.SetWidth(1001);
+  stateOnly.SetHeight(1001);
+  EXPECT_EQ(RecordPage({&stateOnly}).Header().rclBounds.right, -1);
 }
 
 TEST(MetafileRecordingTest, DrawAtAnOffsetMovesThePlacement) {
