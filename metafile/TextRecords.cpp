@@ -315,9 +315,10 @@ void HandleExtTextOut(TEMWParser& parser, const TEmfRecord& record) {
   std::vector<float> adv;
   std::vector<float> advY;
   if (hasDx && !shaped) {
-    // The advances follow the font's size, which the y scale of the world
-    // transform gives.
-    const long double xUnit = FontScale(parser.World()) * parser.ScaleFactorX() * parser.FactorX();
+    // The advances are distances along x: a world transform that scales x
+    // and y apart must not move the characters off the places that the
+    // reference points of the records around them give.
+    const long double xUnit = parser.World().WidthScale() * parser.ScaleFactorX() * parser.FactorX();
     // Vertical advances run along logical y, as the mapping turns it.
     const long double yUnit =
         parser.World().AxisAligned()

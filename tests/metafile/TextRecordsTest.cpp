@@ -88,6 +88,16 @@ TEST_F(TextRecordsTest, WideTextWithAdvances) {
   EXPECT_EQ(page().FontSize(), 10);
 }
 
+TEST_F(TextRecordsTest, AdvancesFollowTheXScaleOfTheWorldTransform) {
+  // x twice y: the size follows y, the advances x (20 units are 30 page
+  // units, 3 of the size), so that the characters stay where the record's
+  // neighbours expect them.
+  const Lines lines = Translate(
+      WithFont().SetWorldTransform(test::Xform(2, 0, 0, 1, 0, 0)).ExtTextOutW(0, 50, u"ab", 0, {}, {20, 20}));
+  EXPECT_EQ(page().FontSize(), 10);
+  EXPECT_TRUE(Has(lines, "3 0 Td"));
+}
+
 TEST_F(TextRecordsTest, SingleByteTextWithAndWithoutAdvances) {
   // (The page keeps its font from one translation to the next.)
   EXPECT_EQ(From(Translate(WithFont().ExtTextOutA(100, 200, "Ab", 0, {}, {30, 40})), "Tm"),
