@@ -357,10 +357,15 @@ void HandleSmallTextOut(TEMWParser& parser, const TEmfRecord& record) {
   const std::size_t offText = hasRect ? kRect + kRectSize : kRect;
   if (!record.Fits(offText, count, bytesOnly ? 1 : 2)) return;
 
+  // A rectangle that encloses nothing (files write (0, 0, -1, -1) for no
+  // bounds) would clip the whole text away.
+  const RECTL bounds = record.Rect(kRect);
+  const bool encloses = static_cast<std::int64_t>(bounds.right) - bounds.left > 0 &&
+                        static_cast<std::int64_t>(bounds.bottom) - bounds.top > 0;
   std::optional<TTextClipLevel> level;
-  if (hasRect) {
+  if (hasRect && encloses) {
     level.emplace(parser);
-    level->Open(BoxOf(record.Rect(kRect)), false);
+    level->Open(BoxOf(bounds), false);
   }
   TPDFPage& page = parser.Page();
   const TRealPoint at{static_cast<long double>(record.I32(S::x)), static_cast<long double>(record.I32(S::y))};

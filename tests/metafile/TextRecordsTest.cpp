@@ -226,6 +226,9 @@ TEST_F(TextRecordsTest, SmallTextOut) {
   // Without ETO_SMALL_CHARS the characters are UTF-16 code units.
   Bytes wide = RecordBytes(EMR_SMALLTEXTOUT, {100, 200, 2, ETO_NO_RECT, GM_ADVANCED, 0, 0, 0x00690048});
   EXPECT_EQ(From(Translate(WithFont().Raw(wide)), "Tm"), (Lines{tm, "(Hi) Tj", "1 1 1 rg"}));
+  // A rectangle that encloses nothing does not clip the text away.
+  EXPECT_EQ(From(Translate(WithFont().SmallTextOut(100, 200, "Hi", ETO_SMALL_CHARS, {0, 0, -1, -1})), "Tm"),
+            (Lines{tm, "(Hi) Tj", "1 1 1 rg"}));
   // No characters: nothing, not even the clip.
   EXPECT_EQ(Translate(WithFont().SmallTextOut(100, 200, "", ETO_SMALL_CHARS, {0, 0, 10, 10})), Lines{});
 }
