@@ -15,6 +15,7 @@
 #include "tests/core/DocumentFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfInspector.h"
+#include "tests/support/PdfLinks.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
@@ -118,6 +119,25 @@ TEST_F(LinksTest, ALinkIsAnAnnotationWithAURIAction) {
     written.EndDoc();
   }
   EXPECT_TRUE(test::QpdfCheck(path));
+
+  // Under protection the address is encrypted with its object's key, then
+  // escaped: a reader gets it back whole.
+  const std::string protectedPath = dir.File("protected.pdf");
+  {
+    TPDFDocument written;
+    written.SetFileName(protectedPath);
+    written.SetProtectionEnabled(true);
+    written.SetOwnerPassword("owner");
+    written.BeginDoc();
+    written.CurrentPage()->AddURLLink({10, 20, 110, 40}, "http://a(b)\\c");
+    written.CurrentPage()->AddURLLink({10, 50, 110, 70}, "mailto:x@y.z");
+    written.EndDoc();
+  }
+  const std::vector<test::PdfLink> links = test::ReadLinks(protectedPath);
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].URI, "http://a(b)\\c");
+  EXPECT_EQ(links[1].URI, "mailto:x@y.z");
+  EXPECT_EQ(links[0].Rect[1], 802);
 }
 
 TEST_F(LinksTest, EdgesRoundToWholePointsHalvesToEven) {
