@@ -215,6 +215,13 @@ TMetafileCanvas* TPDFDocument::GetCanvas() {
   return currentPage_->HandOutCanvas();
 }
 
+int TPDFDocument::AddImage(TGraphic& image, TImageEncoding encoding, int maskIndex, bool isMask,
+                           int transparentColor) {
+  if (!generating_) throw TPDFException(SGenerationNotActivated);
+  images_->Add(image, encoding, maskIndex, isMask, transparentColor);
+  return static_cast<int>(images_->Count()) - 1;
+}
+
 // ---------------------------------------------------------------- output
 
 void TPDFDocument::Save() {

@@ -22,6 +22,7 @@
 namespace kelvo {
 
 class TStream;
+class TGraphic;
 class TMetafileCanvas;
 class TPDFPage;
 class TRecordingTranslator;
@@ -54,6 +55,11 @@ public:
   void EndStream() { writer_.EndStream(); }
   // The output position (bytes written so far).
   std::int64_t OutputPosition() const { return writer_.Position(); }
+
+  // Registers a picture as a new image resource (TPDFImage says how it is
+  // encoded and what it refuses) and returns its index. Raises "Generation
+  // PDF file not activated" outside generation.
+  int AddImage(TGraphic& image, TImageEncoding encoding, int maskIndex, bool isMask, int transparentColor);
 
   // The file writer and its steps.
   void Save();

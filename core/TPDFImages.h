@@ -1,35 +1,26 @@
 #pragma once
-// The document's image resources: the collection writes the images it
-// holds.
+// The document's image resources, in order of registration: an image's
+// index in the collection is its index everywhere, and images are only
+// appended and only removed all together.
+#include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "core/TPDFImage.h"
 
 namespace kelvo {
 
+class TGraphic;
 class TPDFDocument;
-
-class TPDFImage {
-public:
-  virtual ~TPDFImage() = default;
-  // Object number; -1 until the image is written.
-  int ObjectNumber = -1;
-  // "Im" followed by the image's index in the collection.
-  std::string ResourceName;
-  // 8 for colour and JPEG samples, 1 for fax-coded pictures and masks.
-  int BitsPerComponent = 8;
-  // The samples are in DeviceGray.
-  bool Gray = false;
-  // Takes an object number and writes the image object, once.
-  virtual void Save(TPDFDocument& document) = 0;
-};
 
 class TPDFImages {
 public:
   explicit TPDFImages(TPDFDocument& owner) : owner_(owner) {}
   std::size_t Count() const { return items_.size(); }
-  TPDFImage& Items(std::size_t index) const { return *items_[index]; }
-  void Add(std::unique_ptr<TPDFImage> image) { items_.push_back(std::move(image)); }
+  TPDFImage& Items(std::size_t index) const { return *items_.at(index); }
+  // Encodes Graphic as a new image named after its index; nothing is added
+  // when the image cannot be made (TPDFImage's constructor says why).
+  TPDFImage& Add(TGraphic& graphic, TImageEncoding encoding, int maskIndex, bool isMask, int transparentColor);
   void Clear() { items_.clear(); }
   // Writes every image not yet written, in collection order.
   void Save();

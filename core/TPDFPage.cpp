@@ -131,8 +131,9 @@ void TPDFPage::CloseCanvas() {
       EndText();
       const std::string oldText = content_.Text();
       content_.Clear();
-      pathStart_ = 0;
+      DiscardPath();
       translation->Execute();
+      EndPathObject();
       EndText();
       std::string text = content_.Text();
       text += '\r';
@@ -156,6 +157,13 @@ void TPDFPage::GStateRestore() {
   EndText();
   AppendLine("Q");
   if (states_.Pop()) fontChanged_ = true;
+  // A path held across the "Q" is painted at the level it returns to.
+  if (HoldsPath() && states_.Depth() < pathDepth_) pathDepth_ = states_.Depth();
+}
+
+void TPDFPage::EndPathObject() {
+  if (clipOpen_) NewPath();
+  DiscardPath();
 }
 
 void TPDFPage::BeginText() {
@@ -190,12 +198,14 @@ void TPDFPage::NumberResources() {
   for (TPDFFont* font : pageFonts_)
     if (font->ObjectNumber() == -1 && font->UsedOnPage()) font->SetObjectNumber(owner_.GetNextID());
   for (TPDFImage* image : pageImages_)
-    if (image->ObjectNumber == -1) image->Save(owner_);
+    if (image->ObjectNumber() == -1) image->Save(owner_);
+  SavePatterns();
 }
 
 void TPDFPage::SavePage() {
   // Close every open level, then the base level, which the drawing
-  // operators leave open.
+  // operators leave open. A path nothing painted is not written.
+  EndPathObject();
   while (states_.Depth() > 1) GStateRestore();
   EndText();
   AppendLine("Q");
@@ -223,7 +233,13 @@ void TPDFPage::SavePage() {
   if (!pageImages_.empty()) {
     owner_.Write(" /XObject <<");
     for (TPDFImage* image : pageImages_)
-      owner_.Write("/" + image->ResourceName + " " + IntToStr(image->ObjectNumber) + " 0 R");
+      owner_.Write("/" + image->Name() + " " + IntToStr(image->ObjectNumber()) + " 0 R");
+    owner_.Write(">>");
+  }
+  if (!patterns_.empty()) {
+    owner_.Write(" /Pattern <<");
+    for (const TPagePattern& pattern : patterns_)
+      owner_.Write("/" + pattern.Name + " " + IntToStr(pattern.ObjectNumber) + " 0 R");
     owner_.Write(">>");
   }
   owner_.EndDict();
@@ -245,6 +261,19 @@ void TPDFPage::SavePage() {
   }
   owner_.EndDict();
   owner_.EndObj();
+}
+
+void TPDFPage::SavePatterns() {
+  const TStreamEncoding encoding = owner_.Compression() == TCompressionType::ctFlate
+                                       ? TStreamEncoding::Deflate(TDeflateLevel::dlDefault)
+                                       : TStreamEncoding::Plain();
+  for (TPagePattern& pattern : patterns_) {
+    TStreamDictionary dictionary;
+    dictionary.Before = pattern.Dictionary;
+    pattern.ObjectNumber = 0;
+    TPDFStreamObject::Write(owner_.Writer(), pattern.ObjectNumber, encoding, dictionary, pattern.Content.data(),
+                            pattern.Content.size());
+  }
 }
 
 void TPDFPage::WriteContentStream() {

@@ -5,15 +5,18 @@
 #include <functional>
 #include <initializer_list>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
 #include "core/TTextAdvances.h"
+#include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
 #include "platform/base/WinTypes.h"
 #include "platform/io/TStringList.h"
@@ -40,8 +43,13 @@ public:
   TPDFDocument& Owner() const { return owner_; }
 
   // The content stream under construction, one operator line per item.
+  // The path under construction is not part of it until it is painted
+  // (HeldPath).
   const TStringList& Content() const { return content_; }
-  void AppendLine(std::string line) { content_.Add(std::move(line)); }
+  // Appends one operator line. Between a clip ("W") and the painting
+  // operator that ends its path only that operator may follow: any other
+  // line there is a logic error (std::logic_error).
+  void AppendLine(std::string line);
 
   // Sizing, in points; SetWidth and SetHeight take device units.
   void SetSize(TPaperSize code);
@@ -250,6 +258,9 @@ private:
   std::u16string ConvertToUnicode(std::string_view text) const;
   // The width in points of text whose widths are summed in Tally.
   long double WidthOf(const TWidthTally& tally) const;
+  // Ends what is left of a path: a clip's path object with "n"; a held
+  // path that nothing painted is dropped.
+  void EndPathObject();
   void ResizeRecording();
   void RecreateCanvas();
   void WriteContentStream();
@@ -268,6 +279,8 @@ private:
   TPaperOrientation orientation_ = orPortrait;
   std::vector<TPDFFont*> pageFonts_;
   std::vector<TPDFImage*> pageImages_;
+  // The same images, for telling at once whether one is listed already.
+  std::unordered_set<const TPDFImage*> listedImages_;
   int resourcesID_ = 0;
   int pageID_ = 0;
   int contentsID_ = 0;
@@ -291,8 +304,13 @@ private:
   int decorationPaint_ = 0;
   // A path has been built and not painted: a clip then writes "W".
   bool pathPending_ = false;
-  // The content line at which the pending path began (MarkPathStart).
-  std::size_t pathStart_ = 0;
+  // The path under construction, written with its painting operator.
+  std::vector<std::string> path_;
+  // The "q" depth at which the held path began.
+  int pathDepth_ = 0;
+  // The held path and a "W" have been written: only a painting operator
+  // may follow.
+  bool clipOpen_ = false;
 
 public:
   // ---- Graphics operators
@@ -362,43 +380,88 @@ public:
   void FillAndStroke();
   void EoFillAndStroke();
   void Stroke();
-  // Writes "W" when a path is pending.
+  // Writes the held path and "W" when a path is pending; the painting
+  // operator that follows ends the path object.
   void Clip();
   bool PathPending() const { return pathPending_; }
-  // The path under construction begins here (after an open text object is
-  // ended): the operations below take the lines from this point on.
-  void MarkPathStart();
-  // Takes the pending path's lines out of the content (from the last path
-  // end, "n", since MarkPathStart on, without moves that start nothing) and
-  // leaves no path pending; none when no path is pending.
+
+  // The path under construction is held by the page and written with the
+  // operator that paints or ends it: a path object admits no state
+  // operator, so whatever state is written meanwhile (colours, widths,
+  // dashes, levels, clips) stands before the path, and the path is painted
+  // with the state in force at its painting operator. Its lines, in points:
+  const std::vector<std::string>& HeldPath() const { return path_; }
+  bool HoldsPath() const { return !path_.empty(); }
+  // Drops the held path unwritten: nothing paints it.
+  void DiscardPath();
+  // Runs Draw with the held path set aside, so that what Draw paints
+  // (paths of its own included) goes before it; the held path is held
+  // again afterwards, and a path that Draw leaves unpainted is dropped.
+  void DrawBesidePath(const std::function<void()>& draw);
+  // Closes every figure of the held path that is not closed: "h" after
+  // each subpath that has segments and does not end with one.
+  void CloseFigures();
+  // Takes the held path's lines (without moves that start nothing) and
+  // leaves no path; none, and the path left as it is, when no path is
+  // pending.
   std::vector<std::string> TakePendingPath();
-  // Runs Write with the pending path set aside and puts the path back after
-  // what it wrote: a path object admits no state operator, so state changed
-  // while a path is built is written before it.
+  // Runs Write beside the held path: what it writes stands before it.
   void BeforePendingPath(const std::function<void()>& write);
-  // The lines of a path that Draw builds with the path operators, taken
-  // out of the content as TakePendingPath takes them; a path pending
-  // before stays pending, its lines where they are.
+  // The lines of a path that Draw builds with the path operators, taken as
+  // TakePendingPath takes them; the held path stays as it is.
   std::vector<std::string> BuildPath(const std::function<void()>& draw);
   // Clips to a path of lines taken with TakePendingPath or BuildPath: the
-  // lines, "W" (or "W*" under the even-odd rule) and "n". Nothing for no
-  // lines.
+  // lines, "W" (or "W*" under the even-odd rule) and "n", before the held
+  // path. Nothing for no lines.
   void ClipToPath(const std::vector<std::string>& path, bool evenOdd);
 
   // Graphics state.
   void SetLineWidth(long double width);
   // A complete dash array with its phase, e.g. "[4 4] 0".
   void SetDash(const std::string& pattern);
+  // The dash array of the given dash and gap lengths in device units, phase
+  // 0.
+  void SetDashLengths(const std::vector<long double>& lengths);
   void NoDash();
+  // Line caps (0 butt, 1 round, 2 projecting square), joins (0 miter,
+  // 1 round, 2 bevel) and the miter limit, each written when it changes.
+  void SetLineCap(int cap);
+  void SetLineJoin(int join);
+  void SetMiterLimit(long double limit);
   void SetRGBFillColor(long double r, long double g, long double b);
   void SetRGBStrokeColor(long double r, long double g, long double b);
+  // The name of a pattern of the page's resources painted as Pattern
+  // describes, made on first use; the page writes it with itself.
+  std::string TilingPattern(const TTilingPattern& pattern);
+  // Fills with a pattern named by TilingPattern: "/Pattern cs" and its
+  // "scn", each only when it is not in force already.
+  void SetFillPattern(const std::string& name);
+  // The patterns made so far, in order of first use.
+  std::size_t PatternCount() const { return patterns_.size(); }
 
 private:
   // The one place where operator lines are formatted: the operands through
   // FormatNum, one blank between them, then the operator.
   void AppendOperator(std::initializer_list<long double> operands, std::string_view op);
-  // Ends the current path with a paint operator.
+  struct TPagePattern {
+    std::string Name;
+    std::vector<std::string> Dictionary;
+    std::string Content;
+    int ObjectNumber = 0;
+  };
+  // Writes the page's patterns as pattern objects, numbering them.
+  void SavePatterns();
+  std::vector<TPagePattern> patterns_;
+  // Index into patterns_ by dictionary and content.
+  std::map<std::string, std::size_t> patternIndex_;
+
+  // Adds one construction operator to the held path.
+  void AppendPathOperator(std::initializer_list<long double> operands, std::string_view op);
+  // Writes the held path and ends it with a painting operator.
   void Paint(std::string_view op);
+  // Writes the held path and the clip operator Op ("W" or "W*") when a path
+  // is pending.
+  void ClipBy(std::string_view op);
   // The pieces of an arc of the ellipse (Cx, Cy, Rx, Ry) from parameter
   // Start over Sweep; returns its exact first point.
   TRealPoint ArcPieces(long double cx, long double cy, long double rx, long double ry, long double start,

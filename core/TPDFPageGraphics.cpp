@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <utility>
 
 #include "core/GeometryHelpers.h"
 #include "core/PdfSyntax.h"
@@ -76,41 +78,64 @@ long double TPDFPage::ToDeviceY(long double y) {
 
 // ---- Line formatting
 
-void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
+namespace {
+
+std::string OperatorLine(std::initializer_list<long double> operands, std::string_view op) {
   std::string line;
   for (long double value : operands) {
     line += FormatNum(value);
     line += ' ';
   }
   line += op;
-  AppendLine(std::move(line));
+  return line;
+}
+
+// The operator of a content line: its last word.
+std::string_view OperatorOf(std::string_view line) {
+  const std::size_t blank = line.rfind(' ');
+  return blank == std::string_view::npos ? line : line.substr(blank + 1);
+}
+
+}  // namespace
+
+void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
+  AppendLine(OperatorLine(operands, op));
+}
+
+void TPDFPage::AppendLine(std::string line) {
+  if (clipOpen_) throw std::logic_error("\"" + line + "\" inside a path object, after its clip");
+  content_.Add(std::move(line));
+}
+
+void TPDFPage::AppendPathOperator(std::initializer_list<long double> operands, std::string_view op) {
+  EndText();
+  if (clipOpen_) throw std::logic_error("path construction after the clip of a path object");
+  if (path_.empty()) pathDepth_ = states_.Depth();
+  path_.push_back(OperatorLine(operands, op));
 }
 
 // ---- Operators in points
 
-void TPDFPage::RawMoveTo(long double x, long double y) {
-  EndText();
-  AppendOperator({x, y}, "m");
-}
+void TPDFPage::RawMoveTo(long double x, long double y) { AppendPathOperator({x, y}, "m"); }
 
-void TPDFPage::RawLineTo(long double x, long double y) {
-  EndText();
-  AppendOperator({x, y}, "l");
-}
+void TPDFPage::RawLineTo(long double x, long double y) { AppendPathOperator({x, y}, "l"); }
 
 void TPDFPage::RawCurveTo(long double x1, long double y1, long double x2, long double y2, long double x3,
                           long double y3) {
-  EndText();
-  AppendOperator({x1, y1, x2, y2, x3, y3}, "c");
+  AppendPathOperator({x1, y1, x2, y2, x3, y3}, "c");
 }
 
 void TPDFPage::RawRectangle(long double x, long double y, long double w, long double h) {
-  EndText();
-  AppendOperator({x, y, w, h}, "re");
+  AppendPathOperator({x, y, w, h}, "re");
 }
 
+// The held path is written after this line but was built in the space
+// before it: a transformation at the path's own level would move it.
+// Inside a level opened since (a picture's, say) it is undone by its "Q".
 void TPDFPage::Concat(long double a, long double b, long double c, long double d, long double e, long double f) {
   EndText();
+  if (HoldsPath() && states_.Depth() <= pathDepth_)
+    throw std::logic_error("\"cm\" at the level of a path under construction");
   AppendOperator({a, b, c, d, e, f}, "cm");
 }
 
@@ -230,19 +255,21 @@ void TPDFPage::RawShowImage(int index, long double x, long double y, long double
   TPDFImages& images = Owner().Images();
   if (index < 0 || static_cast<std::size_t>(index) >= images.Count()) throw TPDFException(SOutOfRange);
   TPDFImage& image = images.Items(static_cast<std::size_t>(index));
-  if (image.BitsPerComponent == 1 || image.Gray)
+  if (image.BitsPerComponent() == 1 || image.Gray())
     usesImageB_ = true;
   else
     usesImageC_ = true;
-  GStateSave();
-  Translate(x, y);
-  if (std::fabs(angle) > kMinImageAngle) Rotate(angle);  // about the bottom-left corner
-  Concat(w, 0, 0, h, 0, 0);
-  AppendLine("/" + image.ResourceName + " Do");
-  GStateRestore();
-  for (const TPDFImage* shown : pageImages_)
-    if (shown == &image) return;
-  pageImages_.push_back(&image);
+  // A path object admits no other operator: a picture drawn while a path
+  // is being built goes before the path's lines, which paint nothing yet.
+  BeforePendingPath([&] {
+    GStateSave();
+    Translate(x, y);
+    if (std::fabs(angle) > kMinImageAngle) Rotate(angle);  // about the bottom-left corner
+    Concat(w, 0, 0, h, 0, 0);
+    AppendLine("/" + image.Name() + " Do");
+    GStateRestore();
+  });
+  if (listedImages_.insert(&image).second) pageImages_.push_back(&image);
 }
 
 // ---- Operators in device units
@@ -331,21 +358,17 @@ void TPDFPage::ShowImage(int index, long double x, long double y, long double w,
 
 // ---- Path ends, painting and clipping
 
-void TPDFPage::ClosePath() {
-  EndText();
-  AppendLine("h");
-}
+void TPDFPage::ClosePath() { AppendPathOperator({}, "h"); }
 
-void TPDFPage::NewPath() {
-  EndText();
-  pathPending_ = false;
-  AppendLine("n");
-}
+void TPDFPage::NewPath() { Paint("n"); }
 
 void TPDFPage::Paint(std::string_view op) {
   EndText();
+  for (std::string& line : path_) content_.Add(std::move(line));
+  path_.clear();
+  content_.Add(std::string(op));
+  clipOpen_ = false;
   pathPending_ = false;
-  AppendLine(std::string(op));
 }
 
 void TPDFPage::Fill() { Paint("f"); }
@@ -354,76 +377,113 @@ void TPDFPage::FillAndStroke() { Paint("B"); }
 void TPDFPage::EoFillAndStroke() { Paint("B*"); }
 void TPDFPage::Stroke() { Paint("S"); }
 
-void TPDFPage::Clip() {
+void TPDFPage::Clip() { ClipBy("W"); }
+
+void TPDFPage::ClipBy(std::string_view op) {
   EndText();
-  if (pathPending_) AppendLine("W");
+  if (!pathPending_ || clipOpen_) return;
+  for (std::string& line : path_) content_.Add(std::move(line));
+  path_.clear();
+  content_.Add(std::string(op));
+  clipOpen_ = true;
 }
 
-void TPDFPage::MarkPathStart() {
-  EndText();
-  pathStart_ = content_.Count();
-}
-
-std::vector<std::string> TPDFPage::BuildPath(const std::function<void()>& draw) {
-  const bool pending = pathPending_;
-  const std::size_t start = pathStart_;
-  MarkPathStart();
+void TPDFPage::DiscardPath() {
+  path_.clear();
   pathPending_ = false;
-  if (draw) draw();
-  std::vector<std::string> path = TakePendingPath();
-  pathPending_ = pending;
-  pathStart_ = start;
-  return path;
+}
+
+void TPDFPage::DrawBesidePath(const std::function<void()>& draw) {
+  if (!HoldsPath()) {
+    draw();
+    return;
+  }
+  // Held again however Draw ends, an exception included.
+  struct Aside {
+    TPDFPage& page;
+    std::vector<std::string> path;
+    bool pending;
+    int depth;
+    // A level closed meanwhile takes the path to the level it returns to.
+    ~Aside() {
+      page.path_ = std::move(path);
+      page.pathPending_ = pending;
+      page.pathDepth_ = std::min(depth, page.states_.Depth());
+    }
+  } aside{*this, std::move(path_), pathPending_, pathDepth_};
+  path_.clear();
+  pathPending_ = false;
+  draw();
+}
+
+void TPDFPage::CloseFigures() {
+  std::vector<std::string> closed;
+  closed.reserve(path_.size() + 1);
+  // A subpath is open from its first segment to its "h"; a rectangle is a
+  // closed subpath of its own.
+  bool open = false;
+  for (std::string& line : path_) {
+    const std::string_view op = OperatorOf(line);
+    if ((op == "m" || op == "re") && open) closed.emplace_back("h");
+    if (op == "l" || op == "c") {
+      open = true;
+    } else if (op == "m" || op == "re" || op == "h") {
+      open = false;
+    }
+    closed.push_back(std::move(line));
+  }
+  if (open) closed.emplace_back("h");
+  path_ = std::move(closed);
 }
 
 std::vector<std::string> TPDFPage::TakePendingPath() {
   if (!pathPending_) return {};
-  std::vector<std::string> path = content_.TakeFrom(pathStart_);
+  std::vector<std::string> path = std::move(path_);
+  path_.clear();
   pathPending_ = false;
-  const auto end = std::find(path.rbegin(), path.rend(), "n");
-  if (end != path.rend()) path.erase(path.begin(), end.base());
   // A move that no segment follows (another move, a rectangle, or the end
   // comes next) adds nothing to the path.
-  const auto endsWith = [](const std::string& line, std::string_view op) {
-    return line.size() > op.size() && line.compare(line.size() - op.size(), op.size(), op) == 0;
-  };
   std::vector<std::string> kept;
   kept.reserve(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {
-    const bool move = endsWith(path[i], " m");
+    const bool move = OperatorOf(path[i]) == "m";
     const bool nothingFollows =
-        i + 1 == path.size() || endsWith(path[i + 1], " m") || endsWith(path[i + 1], " re");
+        i + 1 == path.size() || OperatorOf(path[i + 1]) == "m" || OperatorOf(path[i + 1]) == "re";
     if (!(move && nothingFollows)) kept.push_back(std::move(path[i]));
   }
   return kept;
 }
 
 void TPDFPage::BeforePendingPath(const std::function<void()>& write) {
-  if (!pathPending_) {
-    if (write) write();
-    return;
-  }
-  std::vector<std::string> path = content_.TakeFrom(pathStart_);
-  pathPending_ = false;
-  if (write) write();
-  EndText();
-  pathStart_ = content_.Count();
-  for (std::string& line : path) AppendLine(std::move(line));
-  pathPending_ = true;
+  if (write) DrawBesidePath(write);
+}
+
+std::vector<std::string> TPDFPage::BuildPath(const std::function<void()>& draw) {
+  std::vector<std::string> built;
+  DrawBesidePath([&] {
+    if (draw) draw();
+    built = TakePendingPath();
+    DiscardPath();
+  });
+  return built;
 }
 
 void TPDFPage::ClipToPath(const std::vector<std::string>& path, bool evenOdd) {
   if (path.empty()) return;
-  EndText();
-  for (const std::string& line : path) AppendLine(line);
-  AppendLine(evenOdd ? "W*" : "W");
-  NewPath();
+  DrawBesidePath([&] {
+    EndText();
+    path_ = path;
+    pathDepth_ = states_.Depth();
+    pathPending_ = true;
+    ClipBy(evenOdd ? "W*" : "W");
+    NewPath();
+  });
 }
 
 // ---- Graphics state
 
 // Fill colour, stroke colour and line width are written on every call;
-// the dash pattern only when it changes.
+// the dash pattern, caps, joins and the miter limit only when they change.
 void TPDFPage::SetLineWidth(long double width) {
   EndText();
   states_.Current().LineWidth = width / scale_;
@@ -438,17 +498,76 @@ void TPDFPage::SetDash(const std::string& pattern) {
   AppendLine(pattern + " d");
 }
 
+void TPDFPage::SetDashLengths(const std::vector<long double>& lengths) {
+  std::string pattern = "[";
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    if (i != 0) pattern += ' ';
+    pattern += FormatNum(lengths[i] / scale_);
+  }
+  pattern += "] 0";
+  SetDash(pattern);
+}
+
 void TPDFPage::NoDash() { SetDash(kNoDash); }
+
+void TPDFPage::SetLineCap(int cap) {
+  EndText();
+  int& written = states_.Current().LineCap;
+  if (cap == written) return;
+  written = cap;
+  AppendOperator({static_cast<long double>(cap)}, "J");
+}
+
+void TPDFPage::SetLineJoin(int join) {
+  EndText();
+  int& written = states_.Current().LineJoin;
+  if (join == written) return;
+  written = join;
+  AppendOperator({static_cast<long double>(join)}, "j");
+}
+
+void TPDFPage::SetMiterLimit(long double limit) {
+  EndText();
+  long double& written = states_.Current().MiterLimit;
+  if (limit == written) return;
+  written = limit;
+  AppendOperator({limit}, "M");
+}
 
 // Colours end no text object: text is painted with the fill colour.
 void TPDFPage::SetRGBFillColor(long double r, long double g, long double b) {
   states_.Current().FillColor = {r, g, b};
+  states_.Current().FillPattern.clear();
   AppendOperator({r, g, b}, "rg");
 }
 
 void TPDFPage::SetRGBStrokeColor(long double r, long double g, long double b) {
   states_.Current().StrokeColor = {r, g, b};
   AppendOperator({r, g, b}, "RG");
+}
+
+// Patterns are told apart by what they paint: the same cell asked for
+// twice is one resource.
+std::string TPDFPage::TilingPattern(const TTilingPattern& pattern) {
+  TPagePattern p;
+  p.Dictionary = pattern.Dictionary(scale_, height_);
+  p.Content = pattern.Content(scale_);
+  std::string key = p.Content;
+  for (const std::string& line : p.Dictionary) key += line + "\n";
+  const auto found = patternIndex_.find(key);
+  if (found != patternIndex_.end()) return patterns_[found->second].Name;
+  p.Name = "P" + std::to_string(patterns_.size() + 1);
+  patternIndex_.emplace(std::move(key), patterns_.size());
+  patterns_.push_back(std::move(p));
+  return patterns_.back().Name;
+}
+
+void TPDFPage::SetFillPattern(const std::string& name) {
+  std::string& written = states_.Current().FillPattern;
+  if (written == name) return;
+  if (written.empty()) AppendLine("/Pattern cs");
+  written = name;
+  AppendLine("/" + name + " scn");
 }
 
 }  // namespace kelvo

@@ -18,9 +18,13 @@ struct TRGBColor {
 };
 
 struct TWrittenState {
-  // Compared before they are written: a dash pattern, a font, a spacing or
-  // a scaling is written only when it changes.
+  // Compared before they are written: a dash pattern, a line cap, join or
+  // miter limit, a font, a spacing or a scaling is written only when it
+  // changes.
   std::string DashPattern = "[] 0";
+  int LineCap = 0;   // "J": butt
+  int LineJoin = 0;  // "j": miter
+  long double MiterLimit = 10;
   // The font of the last "Tf" (null before the first) and whether it was
   // the face's Unicode variant.
   TPDFFont* Font = nullptr;
@@ -32,6 +36,9 @@ struct TWrittenState {
   // to know what a "Q" brings back. Widths are in points.
   TRGBColor FillColor;
   TRGBColor StrokeColor;
+  // The pattern of the page's resources that fills, in the Pattern colour
+  // space; empty while the fill is FillColor.
+  std::string FillPattern;
   long double LineWidth = 1;
 };
 

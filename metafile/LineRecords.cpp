@@ -173,7 +173,8 @@ private:
   TPoints points_;
 };
 
-// Polygons are closed by a line back to their first point.
+// Polygons are closed with "h": a line back to the first point would leave
+// the corner there without its join.
 void PolyPoly(TEMWParser& parser, const TEmfRecord& record, TPointWidth width, bool closed) {
   const std::optional<TFigures> figures = TFigures::Of(record, width);
   if (!figures) return;
@@ -185,7 +186,7 @@ void PolyPoly(TEMWParser& parser, const TEmfRecord& record, TPointWidth width, b
     const std::size_t size = figures->PointsOf(f);
     MoveTo(parser, p[first]);
     for (std::size_t i = 1; i < size; ++i) LineTo(parser, p[first + i]);
-    if (closed) LineTo(parser, p[first]);
+    if (closed) parser.Page().ClosePath();
     next += size;
   }
   if (parser.Path().InPath) return;

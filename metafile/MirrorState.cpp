@@ -1,7 +1,10 @@
 #include "metafile/MirrorState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EmfFormat.h"
@@ -36,6 +39,27 @@ long double TMirrorMapping::ScaleFactorX() const {
 
 long double TMirrorMapping::ScaleFactorY() const {
   return MapMode == MM_TEXT ? 1 : std::fabs(ExtentRatio(ViewportExt.cy, WindowExt.cy));
+}
+
+TLogicalPen TLogicalPen::Of(const LOGPEN& pen) {
+  TLogicalPen p;
+  p.Style = pen.lopnStyle & PS_STYLE_MASK;
+  p.Geometric = pen.lopnWidth.x != 0;
+  p.Width = pen.lopnWidth.x;
+  p.Color = pen.lopnColor;
+  return p;
+}
+
+TLogicalPen TLogicalPen::Of(const EXTLOGPEN& pen, std::vector<DWORD> styleEntries) {
+  TLogicalPen p;
+  p.Style = pen.elpPenStyle & PS_STYLE_MASK;
+  p.Geometric = (pen.elpPenStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
+  p.Width = static_cast<LONG>(std::min<DWORD>(pen.elpWidth, std::numeric_limits<LONG>::max()));
+  p.Color = pen.elpColor;
+  p.EndCap = pen.elpPenStyle & PS_ENDCAP_MASK;
+  p.Join = pen.elpPenStyle & PS_JOIN_MASK;
+  p.StyleEntries = std::move(styleEntries);
+  return p;
 }
 
 void TMirrorWorld::Take(const XFORM& x, long double factorX, long double factorY) {

@@ -7,6 +7,7 @@
 // the page in step with them and takes them back from its shadow device
 // context on a restore.
 #include <cstddef>
+#include <vector>
 
 #include "metafile/ClipRegion.h"
 #include "platform/base/WinTypes.h"
@@ -57,17 +58,45 @@ struct TMirrorWorld {
   long double WidthScale() const;
 };
 
+// A pen as its logical record gives it (a LOGPEN or an EXTLOGPEN with its
+// style entries).
+struct TLogicalPen {
+  UINT Style = PS_SOLID;  // the low four bits of the style
+  // Geometric pens are as wide as their width in logical units; the others
+  // (zero-width and cosmetic pens) are one device pixel wide whatever the
+  // mapping.
+  bool Geometric = false;
+  LONG Width = 0;
+  COLORREF Color = 0;
+  UINT EndCap = PS_ENDCAP_ROUND;
+  UINT Join = PS_JOIN_ROUND;
+  std::vector<DWORD> StyleEntries;  // of PS_USERSTYLE
+
+  // CreatePen's pens: a pen of width 0 is one pixel wide, a wider one has
+  // round ends and round joins.
+  static TLogicalPen Of(const LOGPEN& pen);
+  static TLogicalPen Of(const EXTLOGPEN& pen, std::vector<DWORD> styleEntries);
+};
+
 // The selected pen.
 struct TMirrorPen {
   UINT Style = PS_SOLID;  // PS_NULL: nothing is stroked
   long double Width = 0;  // in reference-device pixels
   COLORREF Color = 0;
+  UINT EndCap = PS_ENDCAP_ROUND;  // of a pen wider than one pixel
+  UINT Join = PS_JOIN_ROUND;
+  std::vector<DWORD> StyleEntries;  // of PS_USERSTYLE
+  // The length of one unit of StyleEntries, in reference-device pixels:
+  // logical units for a geometric pen, device pixels for a cosmetic one.
+  long double StyleUnit = 1;
 };
 
 // The selected brush, and the polygon fill mode it fills with.
 struct TMirrorBrush {
   COLORREF Color = 0;
   bool Hollow = false;
+  UINT Style = BS_SOLID;
+  DWORD Hatch = 0;  // of BS_HATCHED
   bool AlternateFill = false;  // ALTERNATE; false: WINDING
 };
 

@@ -1,7 +1,10 @@
 #include "metafile/ObjectRecords.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "metafile/DibAverage.h"
 #include "metafile/TEMWParser.h"
 #include "platform/gdi/EmfLayout.h"
 #include "platform/fonts/FontTypes.h"
@@ -51,15 +54,28 @@ void HandleCreatePen(TEMWParser& parser, const TEmfRecord& record) {
   Replace(*slot, CreatePen(record.I32(L::lopnStyle), record.I32(L::lopnWidth), record.U32(L::lopnColor)));
 }
 
-// Only the style, width and colour of an extended pen are kept: the end
-// cap, join and pen type bits, the brush, hatch, style entries and bitmap
-// are dropped.
+// The pen keeps its type, end cap, join and, for a user style, its style
+// entries (a user style whose entries are not all in the record makes no
+// pen, as too many entries make none). A pattern brush's bitmap is
+// dropped.
 void HandleExtCreatePen(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrExtCreatePen;
   HGDIOBJ* slot = parser.Slot(record.U32(L::ihPen));
   if (slot == nullptr) return;
-  const int style = static_cast<int>(record.U32(L::elpPenStyle) & PS_STYLE_MASK);
-  Replace(*slot, CreatePen(style, record.I32(L::elpWidth), record.U32(L::elpColor)));
+  const DWORD style = record.U32(L::elpPenStyle);
+  LOGBRUSH brush;
+  brush.lbStyle = record.U32(L::elpBrushStyle);
+  brush.lbColor = record.U32(L::elpColor);
+  brush.lbHatch = record.U32(L::elpHatch);
+  std::vector<DWORD> entries;
+  if ((style & PS_STYLE_MASK) == PS_USERSTYLE) {
+    const DWORD count = record.U32(L::elpNumEntries);
+    if (count <= kMaxPenStyleEntries && record.Fits(L::elpStyleEntry, count, 4)) {
+      for (DWORD i = 0; i < count; ++i) entries.push_back(record.U32(L::elpStyleEntry + 4 * i));
+    }
+  }
+  Replace(*slot, ExtCreatePen(style, record.U32(L::elpWidth), brush, static_cast<DWORD>(entries.size()),
+                              entries.data()));
 }
 
 void HandleCreateBrushIndirect(TEMWParser& parser, const TEmfRecord& record) {
@@ -71,6 +87,19 @@ void HandleCreateBrushIndirect(TEMWParser& parser, const TEmfRecord& record) {
   brush.lbColor = record.U32(L::lbColor);
   brush.lbHatch = record.U32(L::lbHatch);
   Replace(*slot, brush.lbStyle == BS_SOLID ? CreateSolidBrush(brush.lbColor) : CreateBrushIndirect(brush));
+}
+
+// Until patterns are drawn, a pattern brush fills with the average colour
+// of its bitmap, taken from the bitmap's own colour table: a solid brush
+// of that colour. A bitmap that cannot be read makes no brush.
+void HandleCreatePatternBrush(TEMWParser& parser, const TEmfRecord& record) {
+  using L = TEmrCreateMonoBrush;
+  HGDIOBJ* slot = parser.Slot(record.U32(L::ihBrush));
+  if (slot == nullptr) return;
+  const std::optional<COLORREF> average = DibAverageColor(record.Slice(record.U32(L::offBmi), record.U32(L::cbBmi)),
+                                                          record.Slice(record.U32(L::offBits), record.U32(L::cbBits)),
+                                                          record.U32(L::iUsage));
+  Replace(*slot, average ? CreateSolidBrush(*average) : nullptr);
 }
 
 void HandleExtCreateFontIndirectW(TEMWParser& parser, const TEmfRecord& record) {

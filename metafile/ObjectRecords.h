@@ -11,6 +11,8 @@ void HandleSelectObject(TEMWParser& parser, const TEmfRecord& record);
 void HandleCreatePen(TEMWParser& parser, const TEmfRecord& record);
 void HandleExtCreatePen(TEMWParser& parser, const TEmfRecord& record);
 void HandleCreateBrushIndirect(TEMWParser& parser, const TEmfRecord& record);
+// EMR_CREATEMONOBRUSH and EMR_CREATEDIBPATTERNBRUSHPT.
+void HandleCreatePatternBrush(TEMWParser& parser, const TEmfRecord& record);
 void HandleExtCreateFontIndirectW(TEMWParser& parser, const TEmfRecord& record);
 void HandleDeleteObject(TEMWParser& parser, const TEmfRecord& record);
 

@@ -9,7 +9,7 @@ namespace kelvo {
 // A figure that is not closed is only stroked, and not at all with the
 // null pen.
 void TEMWParser::PaintOpenPath() {
-  if (pen_.Style == PS_NULL) {
+  if (pen_.Style == PS_NULL || PaintsNothing()) {
     page_.NewPath();
   } else {
     page_.Stroke();
@@ -19,30 +19,30 @@ void TEMWParser::PaintOpenPath() {
 // A closed figure is filled with the brush under the polygon fill mode and
 // stroked with the pen; a hollow brush leaves only the stroke.
 void TEMWParser::PaintClosedPath() {
-  if (brush_.Hollow) {
+  if (brush_.Hollow || PaintsNothing()) {
     PaintOpenPath();
   } else if (pen_.Style == PS_NULL) {
+    ApplyBrushFill();
     if (brush_.AlternateFill) {
       page_.EoFill();
     } else {
       page_.Fill();
     }
   } else if (brush_.AlternateFill) {
+    ApplyBrushFill();
     page_.EoFillAndStroke();
   } else {
+    ApplyBrushFill();
     page_.FillAndStroke();
   }
 }
 
 // The path starts at the current position, as a GDI path's first figure
-// does when its first record continues from there.
+// does when its first record continues from there. A path left from an
+// earlier bracket is dropped: nothing painted it.
 void HandleBeginPath(TEMWParser& parser, const TEmfRecord&) {
-  parser.Page().EndText();
-  parser.Page().MarkPathStart();
+  parser.Page().DiscardPath();
   parser.SetInPath(true);
-  parser.Page().NewPath();
-  const TRealPoint start = parser.MapPoint(parser.Path().CurrentPos.X, parser.Path().CurrentPos.Y);
-  parser.Page().MoveTo(start.x, start.y);
 }
 
 // The path stays on the page until a paint or clip record uses it.
@@ -64,7 +64,8 @@ void HandleCloseFigure(TEMWParser& parser, const TEmfRecord&) {
 void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.ClipBeforePendingPath();
   parser.SetInPath(false);
-  if (!parser.Brush().Hollow) {
+  if (!parser.Brush().Hollow && !parser.PaintsNothing()) {
+    parser.ApplyBrushFill();
     if (parser.Brush().AlternateFill) {
       parser.Page().EoFill();
     } else {
@@ -74,9 +75,12 @@ void HandleFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.Page().NewPath();
 }
 
+// Windows closes the open figures before it strokes them: their closing
+// edges are part of the outline.
 void HandleStrokeAndFillPath(TEMWParser& parser, const TEmfRecord&) {
   parser.ClipBeforePendingPath();
   parser.SetInPath(false);
+  parser.Page().CloseFigures();
   parser.PaintClosedPath();
   parser.Page().NewPath();
 }

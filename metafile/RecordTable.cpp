@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "metafile/BitmapRecords.h"
 #include "metafile/ClipRecords.h"
 #include "metafile/LineRecords.h"
 #include "metafile/ObjectRecords.h"
@@ -22,12 +23,17 @@ struct TDispatch {
   TRecordHandler Handler = nullptr;
   bool KeepsTextMode = false;
   bool IsText = false;
+  TPathRole PathRole = TPathRole::None;
 };
 
 constexpr TDispatch Ignored(DWORD type) { return {type, nullptr, false, false}; }
-// Ignored for now: the handler comes with its record family.
-constexpr TDispatch Pending(DWORD type) { return Ignored(type); }
 constexpr TDispatch Handled(DWORD type, TRecordHandler handler) { return {type, handler, false, false}; }
+constexpr TDispatch Figure(DWORD type, TRecordHandler handler) {
+  return {type, handler, false, false, TPathRole::Figure};
+}
+constexpr TDispatch PathRecord(DWORD type, TRecordHandler handler) {
+  return {type, handler, false, false, TPathRole::Path};
+}
 // The types that leave text mode as it is.
 constexpr TDispatch Keeps(TDispatch entry) {
   entry.KeepsTextMode = true;
@@ -39,13 +45,13 @@ constexpr TDispatch Text(DWORD type, TRecordHandler handler) { return {type, han
 constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(0),
     Ignored(EMR_HEADER),
-    Handled(EMR_POLYBEZIER, HandlePolyBezier),
-    Handled(EMR_POLYGON, HandlePolygon),
-    Handled(EMR_POLYLINE, HandlePolyline),
-    Handled(EMR_POLYBEZIERTO, HandlePolyBezierTo),
-    Handled(EMR_POLYLINETO, HandlePolylineTo),
-    Handled(EMR_POLYPOLYLINE, HandlePolyPolyline),
-    Handled(EMR_POLYPOLYGON, HandlePolyPolygon),
+    Figure(EMR_POLYBEZIER, HandlePolyBezier),
+    Figure(EMR_POLYGON, HandlePolygon),
+    Figure(EMR_POLYLINE, HandlePolyline),
+    Figure(EMR_POLYBEZIERTO, HandlePolyBezierTo),
+    Figure(EMR_POLYLINETO, HandlePolylineTo),
+    Figure(EMR_POLYPOLYLINE, HandlePolyPolyline),
+    Figure(EMR_POLYPOLYGON, HandlePolyPolygon),
     Handled(EMR_SETWINDOWEXTEX, HandleSetWindowExtEx),
     Handled(EMR_SETWINDOWORGEX, HandleSetWindowOrgEx),
     Handled(EMR_SETVIEWPORTEXTEX, HandleSetViewportExtEx),
@@ -57,14 +63,14 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Handled(EMR_SETMAPMODE, HandleSetMapMode),
     Keeps(Handled(EMR_SETBKMODE, HandleSetBkMode)),
     Handled(EMR_SETPOLYFILLMODE, HandleSetPolyFillMode),
-    Ignored(EMR_SETROP2),
+    Handled(EMR_SETROP2, HandleSetRop2),
     Handled(EMR_SETSTRETCHBLTMODE, HandleSetStretchBltMode),
     Keeps(Handled(EMR_SETTEXTALIGN, HandleSetTextAlign)),
     Ignored(EMR_SETCOLORADJUSTMENT),
     Keeps(Handled(EMR_SETTEXTCOLOR, HandleSetTextColor)),
     Keeps(Handled(EMR_SETBKCOLOR, HandleSetBkColor)),
     Ignored(EMR_OFFSETCLIPRGN),
-    Keeps(Handled(EMR_MOVETOEX, HandleMoveToEx)),
+    Keeps(Figure(EMR_MOVETOEX, HandleMoveToEx)),
     Ignored(EMR_SETMETARGN),
     Handled(EMR_EXCLUDECLIPRECT, HandleExcludeClipRect),
     Handled(EMR_INTERSECTCLIPRECT, HandleIntersectClipRect),
@@ -78,34 +84,34 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Keeps(Handled(EMR_CREATEPEN, HandleCreatePen)),
     Keeps(Handled(EMR_CREATEBRUSHINDIRECT, HandleCreateBrushIndirect)),
     Keeps(Handled(EMR_DELETEOBJECT, HandleDeleteObject)),
-    Handled(EMR_ANGLEARC, HandleAngleArc),
-    Handled(EMR_ELLIPSE, HandleEllipse),
-    Handled(EMR_RECTANGLE, HandleRectangle),
-    Handled(EMR_ROUNDRECT, HandleRoundRect),
-    Handled(EMR_ARC, HandleArc),
-    Handled(EMR_CHORD, HandleChord),
-    Handled(EMR_PIE, HandlePie),
+    Figure(EMR_ANGLEARC, HandleAngleArc),
+    Figure(EMR_ELLIPSE, HandleEllipse),
+    Figure(EMR_RECTANGLE, HandleRectangle),
+    Figure(EMR_ROUNDRECT, HandleRoundRect),
+    Figure(EMR_ARC, HandleArc),
+    Figure(EMR_CHORD, HandleChord),
+    Figure(EMR_PIE, HandlePie),
     Ignored(EMR_SELECTPALETTE),
     Ignored(EMR_CREATEPALETTE),
     Ignored(EMR_SETPALETTEENTRIES),
     Ignored(EMR_RESIZEPALETTE),
     Ignored(EMR_REALIZEPALETTE),
     Ignored(EMR_EXTFLOODFILL),
-    Handled(EMR_LINETO, HandleLineTo),
-    Handled(EMR_ARCTO, HandleArcTo),
-    Handled(EMR_POLYDRAW, HandlePolyDraw),
+    Figure(EMR_LINETO, HandleLineTo),
+    Figure(EMR_ARCTO, HandleArcTo),
+    Figure(EMR_POLYDRAW, HandlePolyDraw),
     Handled(EMR_SETARCDIRECTION, HandleSetArcDirection),
-    Ignored(EMR_SETMITERLIMIT),  // without effect on the page
-    Handled(EMR_BEGINPATH, HandleBeginPath),
-    Handled(EMR_ENDPATH, HandleEndPath),
-    Handled(EMR_CLOSEFIGURE, HandleCloseFigure),
-    Handled(EMR_FILLPATH, HandleFillPath),
-    Handled(EMR_STROKEANDFILLPATH, HandleStrokeAndFillPath),
-    Handled(EMR_STROKEPATH, HandleStrokePath),
+    Handled(EMR_SETMITERLIMIT, HandleSetMiterLimit),
+    PathRecord(EMR_BEGINPATH, HandleBeginPath),
+    PathRecord(EMR_ENDPATH, HandleEndPath),
+    PathRecord(EMR_CLOSEFIGURE, HandleCloseFigure),
+    PathRecord(EMR_FILLPATH, HandleFillPath),
+    PathRecord(EMR_STROKEANDFILLPATH, HandleStrokeAndFillPath),
+    PathRecord(EMR_STROKEPATH, HandleStrokePath),
     Ignored(EMR_FLATTENPATH),
     Ignored(EMR_WIDENPATH),
-    Handled(EMR_SELECTCLIPPATH, HandleSelectClipPath),
-    Handled(EMR_ABORTPATH, HandleAbortPath),
+    PathRecord(EMR_SELECTCLIPPATH, HandleSelectClipPath),
+    PathRecord(EMR_ABORTPATH, HandleAbortPath),
     Ignored(EMR_RESERVED_69),
     Ignored(EMR_GDICOMMENT),
     Handled(EMR_FILLRGN, HandleFillRgn),
@@ -113,25 +119,25 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_INVERTRGN),
     Ignored(EMR_PAINTRGN),
     Handled(EMR_EXTSELECTCLIPRGN, HandleExtSelectClipRgn),
-    Keeps(Pending(EMR_BITBLT)),
-    Pending(EMR_STRETCHBLT),
+    Keeps(Handled(EMR_BITBLT, HandleBitBlt)),
+    Handled(EMR_STRETCHBLT, HandleStretchBlt),
     Ignored(EMR_MASKBLT),
     Ignored(EMR_PLGBLT),
-    Pending(EMR_SETDIBITSTODEVICE),
-    Pending(EMR_STRETCHDIBITS),
+    Handled(EMR_SETDIBITSTODEVICE, HandleSetDIBitsToDevice),
+    Handled(EMR_STRETCHDIBITS, HandleStretchDIBits),
     Keeps(Handled(EMR_EXTCREATEFONTINDIRECTW, HandleExtCreateFontIndirectW)),
     Text(EMR_EXTTEXTOUTA, HandleExtTextOut),
     Text(EMR_EXTTEXTOUTW, HandleExtTextOut),
-    Handled(EMR_POLYBEZIER16, HandlePolyBezier16),
-    Handled(EMR_POLYGON16, HandlePolygon16),
-    Handled(EMR_POLYLINE16, HandlePolyline16),
-    Handled(EMR_POLYBEZIERTO16, HandlePolyBezierTo16),
-    Handled(EMR_POLYLINETO16, HandlePolylineTo16),
-    Handled(EMR_POLYPOLYLINE16, HandlePolyPolyline16),
-    Handled(EMR_POLYPOLYGON16, HandlePolyPolygon16),
-    Handled(EMR_POLYDRAW16, HandlePolyDraw16),
-    Ignored(EMR_CREATEMONOBRUSH),
-    Ignored(EMR_CREATEDIBPATTERNBRUSHPT),
+    Figure(EMR_POLYBEZIER16, HandlePolyBezier16),
+    Figure(EMR_POLYGON16, HandlePolygon16),
+    Figure(EMR_POLYLINE16, HandlePolyline16),
+    Figure(EMR_POLYBEZIERTO16, HandlePolyBezierTo16),
+    Figure(EMR_POLYLINETO16, HandlePolylineTo16),
+    Figure(EMR_POLYPOLYLINE16, HandlePolyPolyline16),
+    Figure(EMR_POLYPOLYGON16, HandlePolyPolygon16),
+    Figure(EMR_POLYDRAW16, HandlePolyDraw16),
+    Handled(EMR_CREATEMONOBRUSH, HandleCreatePatternBrush),
+    Handled(EMR_CREATEDIBPATTERNBRUSHPT, HandleCreatePatternBrush),
     Handled(EMR_EXTCREATEPEN, HandleExtCreatePen),
     Ignored(EMR_POLYTEXTOUTA),
     Ignored(EMR_POLYTEXTOUTW),
@@ -151,7 +157,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_COLORCORRECTPALETTE),
     Ignored(EMR_SETICMPROFILEA),
     Ignored(EMR_SETICMPROFILEW),
-    Pending(EMR_ALPHABLEND),
+    Handled(EMR_ALPHABLEND, HandleAlphaBlend),
     Ignored(EMR_SETLAYOUT),
     Ignored(EMR_TRANSPARENTBLT),
     Ignored(EMR_RESERVED_117),
@@ -173,7 +179,7 @@ const std::array<TRecordEntry, kRecords.size()>& Records() {
     std::array<TRecordEntry, kRecords.size()> joined;
     for (std::size_t i = 0; i < kRecords.size(); ++i) {
       const TDispatch& d = kRecords[i];
-      joined[i] = {&EmfRecordType(d.Type), d.Handler, d.KeepsTextMode, d.IsText};
+      joined[i] = {&EmfRecordType(d.Type), d.Handler, d.KeepsTextMode, d.IsText, d.PathRole};
     }
     return joined;
   }();

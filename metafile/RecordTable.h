@@ -19,6 +19,17 @@ class TEMWParser;
 
 using TRecordHandler = void (*)(TEMWParser& parser, const TEmfRecord& record);
 
+// What a record has to do with the path under construction.
+enum class TPathRole {
+  // Nothing: it draws (if at all) beside the path.
+  None,
+  // A figure: it adds to the path inside a path bracket, and outside one
+  // draws and paints its own.
+  Figure,
+  // It opens, closes, paints or clips to the path.
+  Path,
+};
+
 // The highest record type the table covers; every type above is ignored.
 constexpr DWORD kLastDispatchedRecord = EMR_SETTEXTJUSTIFICATION;
 
@@ -32,6 +43,7 @@ struct TRecordEntry {
   bool KeepsTextMode = false;
   // A text record: dropped inside a path bracket, starts text mode.
   bool IsText = false;
+  TPathRole PathRole = TPathRole::None;
 
   DWORD Type() const { return Format->Type; }
   std::string_view Name() const { return Format->Name; }

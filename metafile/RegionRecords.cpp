@@ -34,24 +34,26 @@ std::optional<LOGBRUSH> NamedBrush(TEMWParser& parser, DWORD index) {
 // The region's rectangles are logical units, mapped as the corners of
 // figures are (FillRgn maps its region), and taken as they are: a region
 // rectangle covers its left and top edges and stops at its right and bottom
-// ones, which is exactly the area between its corners. They are painted with the record's own brush, which need
-// not be the selected one; the selected brush's colour is written back
-// afterwards. A record whose brush cannot be found is painted with the
-// selected brush. A region is filled inside a path bracket too.
+// ones, which is exactly the area between its corners. They are painted
+// with the record's own brush (its hatch or its colour), which need not be
+// the selected one; the selected brush's colour is written back afterwards.
+// A record whose brush cannot be found is painted with the selected brush.
+// A region is filled inside a path bracket too.
 void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrFillRgn;
   const std::optional<TRegionData> region = TRegionData::Read(record, L::RgnData, record.U32(L::cbRgnData));
-  if (!region || !region->HasRegion()) return;
+  if (!region || !region->HasRegion() || parser.PaintsNothing()) return;
   TPDFPage& page = parser.Page();
 
   const std::optional<LOGBRUSH> brush = NamedBrush(parser, record.U32(L::ihBrush));
   const bool hollow = brush ? brush->lbStyle == BS_NULL : parser.Brush().Hollow;
-  const COLORREF selected = parser.Brush().Color;
-  const bool ownColor = brush && !hollow && brush->lbColor != selected;
-
-  // The colour goes before the path: a path allows no other operator
-  // between its construction and its paint.
-  if (ownColor) parser.ApplyFillColor(brush->lbColor, true);
+  const bool ownBrush = brush && !hollow;
+  if (ownBrush) {
+    if (brush->lbStyle != BS_HATCHED || !parser.ApplyHatchFill(brush->lbColor, brush->lbHatch))
+      parser.ApplyFillColor(parser.MixedColor(brush->lbColor), true);
+  } else if (!hollow) {
+    parser.ApplyBrushFill();
+  }
   page.NewPath();
   for (std::size_t i = 0; i < region->Count(); ++i) {
     const RECTL r = region->Rect(i);
@@ -60,7 +62,7 @@ void HandleFillRgn(TEMWParser& parser, const TEmfRecord& record) {
   }
   if (!hollow) page.Fill();
   page.NewPath();
-  if (ownColor) parser.ApplyBrushColor(true);
+  if (ownBrush) parser.ApplyBrushColor(true);
 }
 
 }  // namespace kelvo

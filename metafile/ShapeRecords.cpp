@@ -37,22 +37,28 @@ TMappedBox MapBox(const TEMWParser& parser, const RECTL& box) {
 void PaintShape(TEMWParser& parser) {
   TPDFPage& page = parser.Page();
   const bool stroked = parser.Pen().Width != 0 && parser.Pen().Style != PS_NULL;
-  if (stroked) {
+  if (parser.PaintsNothing()) {
+    page.NewPath();
+  } else if (stroked) {
     if (parser.Brush().Hollow) {
       page.Stroke();
     } else {
+      parser.ApplyBrushFill();
       page.FillAndStroke();
     }
   } else if (parser.Brush().Hollow) {
     page.NewPath();
   } else {
+    parser.ApplyBrushFill();
     page.Fill();
   }
 }
 
 // The two radial points of an arc record in the order the page's arc
-// operators take them: those run counter-clockwise from the first to the
-// second.
+// operators take them: those run counter-clockwise on the page from the
+// first to the second. The arc direction holds in logical space, as
+// Windows plays metafiles: a mapping that mirrors turns it round on the
+// page.
 struct TRadials {
   long double X1, Y1, X2, Y2;
 };
@@ -60,7 +66,7 @@ struct TRadials {
 TRadials ArcRadials(const TEMWParser& parser, const TEmfRecord& record) {
   POINTL from = record.Point(TEmrArc::ptlStart);
   POINTL to = record.Point(TEmrArc::ptlEnd);
-  if (!parser.Path().ArcCounterClockwise) std::swap(from, to);
+  if (parser.Path().ArcCounterClockwise == parser.MappingMirrors()) std::swap(from, to);
   return {parser.MapX(true, from.x), parser.MapY(true, from.y), parser.MapX(true, to.x), parser.MapY(true, to.y)};
 }
 
@@ -93,6 +99,14 @@ void MoveToCurrentPos(TEMWParser& parser) {
 }
 
 long double Radians(long double degrees) { return degrees * kPi / 180; }
+
+// A direction of logical space, in degrees counter-clockwise, as seen on
+// the page: a mirrored axis turns it over.
+long double PageAngle(const TEMWParser& parser, long double degrees) {
+  if (parser.MapX(true, 1) < parser.MapX(true, 0)) degrees = 180 - degrees;
+  if (parser.MapY(true, 1) < parser.MapY(true, 0)) degrees = -degrees;
+  return degrees;
+}
 
 }  // namespace
 
@@ -203,7 +217,8 @@ void HandleArcTo(TEMWParser& parser, const TEmfRecord& record) {
 }
 
 // The arc direction setting does not apply: the sweep's sign gives the
-// direction. A record whose angles are not numbers is ignored.
+// direction, in logical space like the arcs' (a mirroring mapping turns it
+// round on the page). A record whose angles are not numbers is ignored.
 void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   using L = TEmrAngleArc;
   const POINTL center = record.Point(L::ptlCenter);
@@ -225,12 +240,14 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
   page.LineTo(parser.MapX(true, cx + r * std::cos(a)), parser.MapY(true, cy - r * std::sin(a)));
 
   const TMappedBox b = MapBox(parser, cx - r, cy - r, cx + r, cy + r);
+  const long double pageStart = PageAngle(parser, startAngle);
+  const long double pageSweep = parser.MappingMirrors() ? -sweep : sweep;
   if (std::fabs(sweep) >= 360) {
     page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
-  } else if (sweep >= 0) {
-    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle, startAngle + sweep);
+  } else if (pageSweep >= 0) {
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, pageStart, pageStart + pageSweep);
   } else {
-    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, startAngle + sweep, startAngle);
+    page.ArcByAngles(b.Left, b.Top, b.Right, b.Bottom, pageStart + pageSweep, pageStart);
   }
 
   const long double e = Radians(startAngle + sweep);
@@ -241,12 +258,10 @@ void HandleAngleArc(TEMWParser& parser, const TEmfRecord& record) {
 // A pixel covers one pixel of the recording's device, centred on its point
 // as a line through that point is: a stroke across it, as wide as the pixel
 // is high, in the pixel's colour, whatever the pen (a pixel is not drawn
-// with it). The pen's colour and width are written back
-// afterwards. The page cannot paint while a path bracket is building its
-// path, so a pixel inside a bracket is left out rather than painting (and
-// ending) that path.
+// with it). The pen's colour, width and ends are written back
+// afterwards. A pixel is no figure: inside a path bracket it is painted
+// beside the path.
 void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
-  if (parser.Path().InPath) return;
   TPDFPage& page = parser.Page();
   const POINTL pixel = record.Point(TEmrSetPixelV::ptlPixel);
   const COLORREF color = record.U32(TEmrSetPixelV::crColor);
@@ -261,11 +276,14 @@ void HandleSetPixelV(TEMWParser& parser, const TEmfRecord& record) {
   // The pixel's colour is written as the pen's is, for a moment.
   if (ownColor) parser.ApplyStrokeColor(color);
   if (ownWidth) page.SetLineWidth(height);
+  // Square ends of no length: a round end would spill over the pixel.
+  page.SetLineCap(0);
   const TRealPoint p = parser.MapPoint(pixel.x, pixel.y);
   page.MoveTo(p.x - width / 2, p.y);
   page.LineTo(p.x + width / 2, p.y);
   page.Stroke();
   if (ownWidth) page.SetLineWidth(penWidth);
+  parser.ApplyPenEnds();
   if (ownColor) parser.ApplyPenColor();
 }
 

@@ -49,7 +49,20 @@ void HandleSetBkColor(TEMWParser& parser, const TEmfRecord& record) {
   parser.SetBkColor(record.U32(TEmrSetTextColor::crColor));
 }
 
+void HandleSetRop2(TEMWParser& parser, const TEmfRecord& record) { parser.SetROP2(Mode(record)); }
+
 void HandleSetArcDirection(TEMWParser& parser, const TEmfRecord& record) { parser.SetArcDirection(Mode(record)); }
+
+// The format gives the limit as an unsigned integer, and that is what
+// Windows writes; some writers store a 32-bit float instead, whose bits read
+// as an integer are beyond any sensible limit.
+void HandleSetMiterLimit(TEMWParser& parser, const TEmfRecord& record) {
+  constexpr DWORD kLargestIntegerLimit = 0xFFFF;
+  const DWORD bits = record.U32(TEmrSetMiterLimit::eMiterLimit);
+  const float limit =
+      bits <= kLargestIntegerLimit ? static_cast<float>(bits) : record.F32(TEmrSetMiterLimit::eMiterLimit);
+  parser.SetMiterLimit(limit);
+}
 
 void HandleSaveDC(TEMWParser& parser, const TEmfRecord&) { parser.SaveDC(); }
 

@@ -19,6 +19,8 @@ void HandleSetTextAlign(TEMWParser& parser, const TEmfRecord& record);
 void HandleSetTextColor(TEMWParser& parser, const TEmfRecord& record);
 void HandleSetBkColor(TEMWParser& parser, const TEmfRecord& record);
 void HandleSetArcDirection(TEMWParser& parser, const TEmfRecord& record);
+void HandleSetRop2(TEMWParser& parser, const TEmfRecord& record);
+void HandleSetMiterLimit(TEMWParser& parser, const TEmfRecord& record);
 void HandleSaveDC(TEMWParser& parser, const TEmfRecord& record);
 void HandleRestoreDC(TEMWParser& parser, const TEmfRecord& record);
 void HandleSetWorldTransform(TEMWParser& parser, const TEmfRecord& record);

@@ -9,6 +9,7 @@
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
+#include "metafile/HatchPattern.h"
 #include "metafile/RecordTable.h"
 #include "platform/base/Arith.h"
 #include "platform/gdi/Affine.h"
@@ -52,6 +53,44 @@ std::optional<T> LogicalObject(const HGDIOBJ& object) {
   return value;
 }
 
+// A pen, extended or not, as its logical record gives it.
+std::optional<TLogicalPen> LogicalPen(const HGDIOBJ& object) {
+  switch (GetObjectType(object)) {
+    case OBJ_PEN:
+      if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(object)) return TLogicalPen::Of(*pen);
+      return std::nullopt;
+    case OBJ_EXTPEN: {
+      const int size = GetObjectA(object, 0, nullptr);
+      if (size < static_cast<int>(sizeof(EXTLOGPEN))) return std::nullopt;
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+      if (GetObjectA(object, size, bytes.data()) != size) return std::nullopt;
+      EXTLOGPEN pen;
+      std::memcpy(&pen, bytes.data(), sizeof pen);
+      std::vector<DWORD> entries((bytes.size() - sizeof pen) / sizeof(DWORD));
+      if (!entries.empty()) std::memcpy(entries.data(), bytes.data() + sizeof pen, entries.size() * sizeof(DWORD));
+      return TLogicalPen::Of(pen, std::move(entries));
+    }
+    default: return std::nullopt;
+  }
+}
+
+// The PDF line cap and join of a pen's end cap and join.
+int LineCap(UINT endCap) {
+  switch (endCap) {
+    case PS_ENDCAP_SQUARE: return 2;
+    case PS_ENDCAP_FLAT: return 0;
+    default: return 1;
+  }
+}
+
+int LineJoin(UINT join) {
+  switch (join) {
+    case PS_JOIN_BEVEL: return 2;
+    case PS_JOIN_MITER: return 0;
+    default: return 1;
+  }
+}
+
 // What a restore reads back from the shadow context: the state of the
 // level it brought back.
 struct TShadowState {
@@ -61,7 +100,9 @@ struct TShadowState {
   COLORREF TextColor = 0;
   COLORREF BkColor = 0;
   UINT TextAlign = 0;
-  std::optional<LOGPEN> Pen;
+  int Rop2 = R2_COPYPEN;
+  float MiterLimit = 10;
+  std::optional<TLogicalPen> Pen;
   std::optional<LOGBRUSH> Brush;
   std::optional<LOGFONTA> Font;
 };
@@ -80,7 +121,9 @@ TShadowState ReadShadowState(HDC dc, const TMirrorMapping& mapping) {
   s.TextColor = GetTextColor(dc);
   s.BkColor = GetBkColor(dc);
   s.TextAlign = GetTextAlign(dc);
-  s.Pen = LogicalObject<LOGPEN>(GetCurrentObject(dc, OBJ_PEN));
+  GetMiterLimit(dc, &s.MiterLimit);
+  s.Rop2 = GetROP2(dc);
+  s.Pen = LogicalPen(GetCurrentObject(dc, OBJ_PEN));
   s.Brush = LogicalObject<LOGBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
   s.Font = LogicalObject<LOGFONTA>(GetCurrentObject(dc, OBJ_FONT));
   return s;
@@ -161,7 +204,16 @@ void TEMWParser::DispatchRecord(const TEmfRecord& record) {
   if (textMode_ && (entry == nullptr || !entry->KeepsTextMode)) SetTextMode(false);
   if (isText) SetTextMode(true);
   if (entry == nullptr || entry->Handler == nullptr || record.Size() < entry->MinSize()) return;
-  entry->Handler(*this, record);
+  // A path stays in the device context until a path record paints or drops
+  // it: whatever the records in between draw goes beside it, and their own
+  // paths leave it as it is.
+  const bool buildsPath =
+      entry->PathRole == TPathRole::Path || (entry->PathRole == TPathRole::Figure && path_.InPath);
+  if (buildsPath || !page_.HoldsPath()) {
+    entry->Handler(*this, record);
+  } else {
+    page_.DrawBesidePath([this, entry, &record] { entry->Handler(*this, record); });
+  }
 }
 
 void TEMWParser::ResetState() {
@@ -211,6 +263,14 @@ long double TEMWParser::MapX(bool mapped, long double x) const {
 long double TEMWParser::MapY(bool mapped, long double y) const {
   if (!mapped) return y * factorY_;
   return mapping_.LogicalToDeviceY(y) * world_.ScaleY * factorY_ + world_.OffsetY;
+}
+
+// The sign of the determinant of the mapping's linear part.
+bool TEMWParser::MappingMirrors() const {
+  const TRealPoint o = MapPoint(0, 0);
+  const TRealPoint x = MapPoint(1, 0);
+  const TRealPoint y = MapPoint(0, 1);
+  return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x) < 0;
 }
 
 // ---- State records
@@ -271,6 +331,28 @@ void TEMWParser::SetBkColor(COLORREF color) {
   kelvo::SetBkColor(shadowDC_, color);
 }
 
+void TEMWParser::SetROP2(int mode) {
+  if (kelvo::SetROP2(shadowDC_, mode) != 0) TakeMixMode(mode);
+}
+
+// The colours are written again where the mode paints them differently.
+void TEMWParser::TakeMixMode(int mode) {
+  const COLORREF stroke = MixedColor(pen_.Color);
+  rop2_ = mode;
+  if (MixedColor(pen_.Color) != stroke) ApplyPenColor();
+  if (!textMode_) ApplyBrushColor(true);
+}
+
+COLORREF TEMWParser::MixedColor(COLORREF color) const {
+  ResolvePaletteIndex(color);
+  switch (rop2_) {
+    case R2_BLACK: return RGB(0, 0, 0);
+    case R2_WHITE: return RGB(255, 255, 255);
+    case R2_NOTCOPYPEN: return ~color & 0x00FFFFFF;
+    default: return color;
+  }
+}
+
 void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = direction == AD_COUNTERCLOCKWISE; }
 
 // The translator keeps its own transform stack only when the shadow context
@@ -314,6 +396,9 @@ void TEMWParser::TakeShadowState() {
   // that the state read back below is compared with what the page has.
   SyncClip();
 
+  miterLimit_ = s.MiterLimit;
+  page_.SetMiterLimit(miterLimit_);
+  TakeMixMode(s.Rop2);
   if (s.Pen) TakePen(*s.Pen);
   if (s.Brush) TakeBrush(*s.Brush);
   if (s.Font) TakeFont(*s.Font);
@@ -361,7 +446,8 @@ void TEMWParser::SelectObject(DWORD index) {
   kelvo::SelectObject(shadowDC_, object);
   switch (GetObjectType(object)) {
     case OBJ_PEN:
-      if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(object)) TakePen(*pen);
+    case OBJ_EXTPEN:
+      if (const std::optional<TLogicalPen> pen = LogicalPen(object)) TakePen(*pen);
       break;
     case OBJ_BRUSH:
       if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(object)) TakeBrush(*brush);
@@ -389,6 +475,8 @@ void TEMWParser::SelectStockObject(DWORD index) {
       if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(stock)) {
         brush_.Color = brush->lbColor;
         brush_.Hollow = brush->lbStyle == BS_NULL;
+        brush_.Style = brush->lbStyle;
+        brush_.Hatch = brush->lbHatch;
         if (!textMode_) ApplyBrushColor(true);
       }
       break;
@@ -397,11 +485,7 @@ void TEMWParser::SelectStockObject(DWORD index) {
       if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(stock)) {
         pen_.Color = pen->lopnColor;
         ApplyPenColor();
-        if (pen_.Style != PS_SOLID) {
-          pen_.Style = PS_SOLID;
-          page_.NoDash();
-        }
-        pen_.Width = ScaleFactorX() * world_.WidthScale();
+        TakePenShape(TLogicalPen::Of(*pen));
         ApplyLineWidth();
       }
       break;
@@ -418,22 +502,32 @@ void TEMWParser::SelectStockObject(DWORD index) {
   }
 }
 
-// Widths are kept as magnitudes: a mirroring world transform or map mode
-// must not give the page a negative line width.
-void TEMWParser::TakePen(const LOGPEN& pen) {
-  if (pen.lopnColor != pen_.Color) {
-    pen_.Color = pen.lopnColor;
+void TEMWParser::TakePen(const TLogicalPen& pen) {
+  if (pen.Color != pen_.Color) {
+    pen_.Color = pen.Color;
     ApplyPenColor();
   }
-  if (pen.lopnStyle != pen_.Style) {
-    pen_.Style = pen.lopnStyle;
-    ApplyPenDash();
-  }
-  const long double width = std::fabs(ScaleFactorX() * (pen.lopnWidth.x * world_.WidthScale()));
-  if (pen_.Width != width) {
-    pen_.Width = pen.lopnWidth.x == 0 ? ScaleFactorX() * world_.WidthScale() : width;
-    ApplyLineWidth();
-  }
+  const long double width = pen_.Width;
+  TakePenShape(pen);
+  if (pen_.Width != width) ApplyLineWidth();
+}
+
+// Zero-width and cosmetic pens are one device pixel wide whatever the
+// mapping; a geometric pen's width and style entries are logical units.
+// Widths are kept as magnitudes: a mirroring world transform or map mode
+// must not give the page a negative line width. The page compares the
+// dash, caps and joins with what it has written, so a pen of the same
+// shape writes none of them again.
+void TEMWParser::TakePenShape(const TLogicalPen& pen) {
+  const long double logicalUnit = std::fabs(ScaleFactorX() * world_.WidthScale());
+  pen_.Style = pen.Style;
+  pen_.Width = pen.Geometric ? std::fabs(logicalUnit * pen.Width) : 1;
+  pen_.EndCap = pen.EndCap;
+  pen_.Join = pen.Join;
+  pen_.StyleEntries = pen.StyleEntries;
+  pen_.StyleUnit = pen.Geometric ? logicalUnit : 1;
+  ApplyPenDash();
+  ApplyPenEnds();
 }
 
 void TEMWParser::TakeBrush(const LOGBRUSH& brush) {
@@ -442,6 +536,8 @@ void TEMWParser::TakeBrush(const LOGBRUSH& brush) {
     if (!textMode_) ApplyBrushColor(true);
   }
   brush_.Hollow = brush.lbStyle == BS_NULL;
+  brush_.Style = brush.lbStyle;
+  brush_.Hatch = brush.lbHatch;
 }
 
 void TEMWParser::TakeFont(const LOGFONTA& font) {
@@ -452,11 +548,9 @@ void TEMWParser::TakeFont(const LOGFONTA& font) {
 // shapes drawn before any selection are white with a black outline, not
 // filled black.
 void TEMWParser::TakeDefaultPenAndBrush() {
-  if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) TakePen(*pen);
-  // The stock pen's width is 0, one device pixel, which the width rule
-  // takes only on a change; the default pen draws, so its width is set here.
-  pen_.Width = ScaleFactorX() * world_.WidthScale();
-  ApplyLineWidth();
+  if (const std::optional<LOGPEN> pen = LogicalObject<LOGPEN>(GetStockObject(BLACK_PEN))) {
+    TakePen(TLogicalPen::Of(*pen));
+  }
   if (const std::optional<LOGBRUSH> brush = LogicalObject<LOGBRUSH>(GetStockObject(WHITE_BRUSH))) TakeBrush(*brush);
 }
 
@@ -482,14 +576,15 @@ void TEMWParser::ApplyStrokeColor(COLORREF color) {
   page_.SetRGBStrokeColor(Red(color), Green(color), Blue(color));
 }
 
+// Pens and brushes paint under the mix mode; text does not.
 void TEMWParser::ApplyBrushColor(bool onlyIfChanged) {
   ResolvePaletteIndex(brush_.Color);
-  ApplyFillColor(brush_.Color, onlyIfChanged);
+  ApplyFillColor(MixedColor(brush_.Color), onlyIfChanged);
 }
 
 void TEMWParser::ApplyPenColor() {
   ResolvePaletteIndex(pen_.Color);
-  ApplyStrokeColor(pen_.Color);
+  ApplyStrokeColor(MixedColor(pen_.Color));
 }
 
 // Text and background colours in palette-index form are resolved like pen
@@ -506,14 +601,71 @@ void TEMWParser::ApplyBackgroundColor() {
   ApplyFillColor(text_.Background, true);
 }
 
-// The page compares with the pattern in force, so after a "Q" this writes
-// only when the restored level's pattern is not the pen's.
-void TEMWParser::ApplyPenDash() {
-  if (pen_.Style == PS_SOLID || pen_.Style == PS_INSIDEFRAME) {
-    page_.NoDash();
-  } else if (const char* pattern = DashPattern(pen_.Style)) {
-    page_.SetDash(pattern);
+void TEMWParser::ApplyBrushFill() {
+  if (brush_.Style == BS_HATCHED) ApplyHatchFill(brush_.Color, brush_.Hatch);
+}
+
+// The page keeps one pattern per hatch, colour and background. The fill is
+// no colour afterwards, so the next colour is written whatever it is.
+bool TEMWParser::ApplyHatchFill(COLORREF color, DWORD hatch) {
+  const auto rgb = [](COLORREF c) { return TRGBColor{Red(c), Green(c), Blue(c)}; };
+  ResolvePaletteIndex(color);
+  std::optional<TRGBColor> background;
+  if (text_.OpaqueBackground) {
+    ResolvePaletteIndex(text_.Background);
+    background = rgb(text_.Background);
   }
+  const std::optional<TTilingPattern> pattern =
+      HatchPattern(hatch, MapX(false, 1), MapY(false, 1), rgb(MixedColor(color)), background);
+  if (!pattern) return false;
+  page_.SetFillPattern(page_.TilingPattern(*pattern));
+  lastFillColor_ = CLR_INVALID;
+  return true;
+}
+
+// The page compares with the pattern in force, so after a "Q" this writes
+// only when the restored level's pattern is not the pen's. A user style's
+// entries alternate dash and gap; PS_ALTERNATE sets every other pixel.
+void TEMWParser::ApplyPenDash() {
+  switch (pen_.Style) {
+    case PS_SOLID:
+    case PS_INSIDEFRAME: page_.NoDash(); break;
+    case PS_ALTERNATE: page_.SetDashLengths({factorX_, factorX_}); break;
+    case PS_USERSTYLE: {
+      std::vector<long double> lengths;
+      bool anyLength = false;
+      for (DWORD entry : pen_.StyleEntries) {
+        lengths.push_back(factorX_ * pen_.StyleUnit * entry);
+        anyLength = anyLength || entry != 0;
+      }
+      // A pattern of no length at all is no pattern (nor one a reader takes).
+      if (anyLength) {
+        page_.SetDashLengths(lengths);
+      } else {
+        page_.NoDash();
+      }
+      break;
+    }
+    default:
+      if (const char* pattern = DashPattern(pen_.Style)) page_.SetDash(pattern);
+      break;
+  }
+}
+
+// Ends and joins show only on a pen wider than one pixel; a thinner one is
+// drawn with butt ends and mitred joins, so that its dashes and dots keep
+// their lengths.
+void TEMWParser::ApplyPenEnds() {
+  const bool wide = pen_.Width > 1;
+  page_.SetLineCap(wide ? LineCap(pen_.EndCap) : 0);
+  page_.SetLineJoin(wide ? LineJoin(pen_.Join) : 0);
+  page_.SetMiterLimit(miterLimit_);
+}
+
+void TEMWParser::SetMiterLimit(float limit) {
+  if (!kelvo::SetMiterLimit(shadowDC_, limit, nullptr)) return;
+  miterLimit_ = limit;
+  page_.SetMiterLimit(miterLimit_);
 }
 
 void TEMWParser::ApplyLineWidth() { page_.SetLineWidth(factorX_ * pen_.Width); }
@@ -555,6 +707,7 @@ void TEMWParser::WriteStateAfterClose() {
     ApplyBrushColor(false);
   }
   ApplyPenDash();
+  ApplyPenEnds();
   ApplyLineWidth();
 }
 

@@ -72,6 +72,9 @@ public:
   // whole transform only when World().AxisAligned().
   long double MapX(bool mapped, long double x) const;
   long double MapY(bool mapped, long double y) const;
+  // The mapping turns figures over (mirrors one axis): what runs
+  // counter-clockwise in logical space runs clockwise on the page.
+  bool MappingMirrors() const;
   // The map-mode scale of sizes that are not coordinates.
   long double ScaleFactorX() const { return mapping_.ScaleFactorX(); }
   long double ScaleFactorY() const { return mapping_.ScaleFactorY(); }
@@ -122,6 +125,19 @@ public:
   void SetBkColor(COLORREF color);
   // The arc direction is the mirror's alone: no restore brings it back.
   void SetArcDirection(int direction);
+  // The mix mode of pens and brushes. R2_NOP paints nothing, R2_BLACK and
+  // R2_WHITE paint black and white, R2_NOTCOPYPEN the inverse of the pen's
+  // and the brush's colours; the modes that mix with what lies beneath
+  // paint as R2_COPYPEN does.
+  void SetROP2(int mode);
+  int ROP2() const { return rop2_; }
+  // What a pen or brush of colour Color paints under the mix mode.
+  COLORREF MixedColor(COLORREF color) const;
+  // Under R2_NOP pens and brushes paint nothing.
+  bool PaintsNothing() const { return rop2_ == R2_NOP; }
+  // A limit below 1 is refused, as GDI refuses it.
+  void SetMiterLimit(float limit);
+  float MiterLimit() const { return miterLimit_; }
   void SaveDC();
   // Everything the restored level holds is read back from the shadow
   // context, and its clipping region is in force again.
@@ -147,10 +163,20 @@ public:
   void ApplyPenColor();
   // Writes the selected pen's dash pattern where the page's differs.
   void ApplyPenDash();
+  // Writes the selected pen's line cap and join, and the miter limit in
+  // force, where the page's differ.
+  void ApplyPenEnds();
   // The selected pen's width.
   void ApplyLineWidth();
   void ApplyTextColor();
   void ApplyBackgroundColor();
+  // Before a fill with the selected brush: a hatched brush fills with its
+  // pattern, over the background colour when the background mode is
+  // OPAQUE; a solid brush's colour is written already.
+  void ApplyBrushFill();
+  // The same for a hatched brush of the record's own; false for a hatch
+  // that is no hatch style (the brush then fills as a solid one).
+  bool ApplyHatchFill(COLORREF color, DWORD hatch);
   // A fill or stroke colour of the record's own (a region's brush, a
   // pixel), written as the brush's and the pen's are.
   void ApplyFillColor(COLORREF color, bool onlyIfChanged);
@@ -191,11 +217,14 @@ private:
   static void ResolvePaletteIndex(COLORREF& color);
 
   // The selection rules, shared by EMR_SELECTOBJECT and EMR_RESTOREDC.
-  void TakePen(const LOGPEN& pen);
+  void TakePen(const TLogicalPen& pen);
+  // Style, width, ends and dash of a pen; the colour is the caller's.
+  void TakePenShape(const TLogicalPen& pen);
   void TakeBrush(const LOGBRUSH& brush);
   void TakeFont(const LOGFONTA& font);
   void TakeTransform(const XFORM& x) { world_.Take(x, factorX_, factorY_); }
   void TakeDefaultPenAndBrush();
+  void TakeMixMode(int mode);
   void SelectStockObject(DWORD index);
   // After a restore: the state of the restored level, read from the shadow
   // context.
@@ -231,6 +260,8 @@ private:
   bool clipOutOfStep_ = false;  // the page's clip waits for a path to end
   TMirrorPath path_;
   COLORREF lastFillColor_ = 0;
+  float miterLimit_ = 10;
+  int rop2_ = R2_COPYPEN;
   bool textMode_ = false;
   bool stateDirty_ = false;
   bool dcKeepsTransform_ = false;

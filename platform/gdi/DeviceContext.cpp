@@ -104,7 +104,8 @@ HGDIOBJ SelectObject(HDC dc, const HGDIOBJ& object) {
   if (dc == nullptr) return nullptr;
   TObjectHold* slot = nullptr;
   switch (GetObjectType(object)) {
-    case OBJ_PEN: slot = &dc->State.Pen; break;
+    case OBJ_PEN:
+    case OBJ_EXTPEN: slot = &dc->State.Pen; break;
     case OBJ_BRUSH: slot = &dc->State.Brush; break;
     case OBJ_FONT: slot = &dc->State.Font; break;
     case OBJ_BITMAP:
@@ -154,6 +155,20 @@ int SetArcDirection(HDC dc, int direction) {
   return SetMode(dc, &TDCState::ArcDirection, direction, AD_COUNTERCLOCKWISE, AD_CLOCKWISE);
 }
 int GetArcDirection(HDC dc) { return GetMode(dc, &TDCState::ArcDirection); }
+int SetROP2(HDC dc, int mode) { return SetMode(dc, &TDCState::Rop2, mode, R2_BLACK, R2_WHITE); }
+int GetROP2(HDC dc) { return GetMode(dc, &TDCState::Rop2); }
+
+bool SetMiterLimit(HDC dc, float limit, float* previous) {
+  if (dc == nullptr || !(limit >= 1) || !std::isfinite(limit)) return false;
+  if (previous != nullptr) *previous = dc->State.MiterLimit;
+  dc->State.MiterLimit = limit;
+  return true;
+}
+bool GetMiterLimit(HDC dc, float* limit) {
+  if (dc == nullptr || limit == nullptr) return false;
+  *limit = dc->State.MiterLimit;
+  return true;
+}
 
 UINT SetTextAlign(HDC dc, UINT align) {
   if (dc == nullptr) return GDI_ERROR;

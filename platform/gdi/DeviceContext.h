@@ -46,6 +46,23 @@ constexpr int HALFTONE = 4;
 // Arc directions.
 constexpr int AD_COUNTERCLOCKWISE = 1;
 constexpr int AD_CLOCKWISE = 2;
+// Mix modes of pens and brushes (SetROP2).
+constexpr int R2_BLACK = 1;
+constexpr int R2_NOTMERGEPEN = 2;
+constexpr int R2_MASKNOTPEN = 3;
+constexpr int R2_NOTCOPYPEN = 4;
+constexpr int R2_MASKPENNOT = 5;
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTMASKPEN = 8;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_NOP = 11;
+constexpr int R2_MERGENOTPEN = 12;
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_MERGEPENNOT = 14;
+constexpr int R2_MERGEPEN = 15;
+constexpr int R2_WHITE = 16;
 // Text alignment flags.
 constexpr UINT TA_NOUPDATECP = 0;
 constexpr UINT TA_UPDATECP = 1;
@@ -61,9 +78,9 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // The drawing state of a device context. A fresh one has the Windows
 // defaults: black pen, white brush, system font, default palette, white
-// background, black text, OPAQUE, ALTERNATE, alignment 0, MM_TEXT with
-// extents (1, 1) and origins (0, 0), GM_COMPATIBLE and the identity world
-// transform.
+// background, black text, OPAQUE, ALTERNATE, R2_COPYPEN, miter limit 10,
+// alignment 0, MM_TEXT with extents (1, 1) and origins (0, 0),
+// GM_COMPATIBLE and the identity world transform.
 struct TDCState {
   // The device whose pixels the mapping ends in.
   TDCState(SIZEL devicePixels, SIZEL deviceMillimetres);
@@ -80,6 +97,8 @@ struct TDCState {
   int PolyFillMode = ALTERNATE;
   int StretchBltMode = BLACKONWHITE;
   int ArcDirection = AD_COUNTERCLOCKWISE;
+  int Rop2 = R2_COPYPEN;
+  float MiterLimit = 10;
   UINT TextAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
   int GraphicsMode = GM_COMPATIBLE;
   TMappingState Mapping;
@@ -134,12 +153,13 @@ constexpr std::size_t kMaxSaveDepth = 65536;
 int SaveDC(HDC dc);
 bool RestoreDC(HDC dc, int level);
 
-// Pens, brushes, fonts and, into a memory context, bitmaps (palettes are not
-// selected this way). Returns the object that was selected before, or null,
-// changing nothing, for a null or dead handle or one of another type.
+// Pens (extended ones too), brushes, fonts and, into a memory context,
+// bitmaps (palettes are not selected this way). Returns the object that was
+// selected before, or null, changing nothing, for a null or dead handle or
+// one of another type.
 HGDIOBJ SelectObject(HDC dc, const HGDIOBJ& object);
-// OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_PAL or OBJ_BITMAP; null for any other
-// type.
+// OBJ_PEN (the selected pen, extended or not), OBJ_BRUSH, OBJ_FONT, OBJ_PAL
+// or OBJ_BITMAP; null for any other type.
 HGDIOBJ GetCurrentObject(HDC dc, DWORD type);
 
 // Modes and colours. Each Set call returns the previous value, or 0
@@ -153,6 +173,11 @@ int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 int SetArcDirection(HDC dc, int direction);
 int GetArcDirection(HDC dc);
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
+// A limit below 1 (or not a number) is refused.
+bool SetMiterLimit(HDC dc, float limit, float* previous);
+bool GetMiterLimit(HDC dc, float* limit);
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);

@@ -190,6 +190,21 @@ HGDIOBJ CreatePen(int style, int width, COLORREF color) {
 
 HGDIOBJ CreatePenIndirect(const LOGPEN& pen) { return NewObject(pen); }
 
+HGDIOBJ ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH& brush, DWORD styleCount, const DWORD* styles) {
+  TExtPenObject pen;
+  pen.Pen.elpPenStyle = style;
+  pen.Pen.elpWidth = width;
+  pen.Pen.elpBrushStyle = brush.lbStyle;
+  pen.Pen.elpColor = brush.lbColor;
+  pen.Pen.elpHatch = brush.lbHatch;
+  if ((style & PS_STYLE_MASK) == PS_USERSTYLE) {
+    if (styleCount == 0 || styleCount > kMaxPenStyleEntries || styles == nullptr) return nullptr;
+    pen.StyleEntries.assign(styles, styles + styleCount);
+    pen.Pen.elpNumEntries = styleCount;
+  }
+  return NewObject(std::move(pen));
+}
+
 HGDIOBJ CreateSolidBrush(COLORREF color) { return NewObject(Brush(BS_SOLID, color)); }
 
 HGDIOBJ CreateBrushIndirect(const LOGBRUSH& brush) {
@@ -219,6 +234,7 @@ DWORD GetObjectType(const HGDIOBJ& object) {
   if (!IsLiveObject(object)) return 0;
   const auto& data = object.Object()->Data;
   if (std::holds_alternative<LOGPEN>(data)) return OBJ_PEN;
+  if (std::holds_alternative<TExtPenObject>(data)) return OBJ_EXTPEN;
   if (std::holds_alternative<LOGBRUSH>(data)) return OBJ_BRUSH;
   if (std::holds_alternative<HFONT>(data)) return OBJ_FONT;
   if (std::holds_alternative<TBitmapPixels>(data)) return OBJ_BITMAP;
@@ -230,6 +246,15 @@ int GetObjectA(const HGDIOBJ& object, int size, void* buffer) {
   const auto& data = object.Object()->Data;
   if (const LOGPEN* pen = std::get_if<LOGPEN>(&data)) return CopyRecord(*pen, size, buffer);
   if (const LOGBRUSH* brush = std::get_if<LOGBRUSH>(&data)) return CopyRecord(*brush, size, buffer);
+  if (const TExtPenObject* pen = std::get_if<TExtPenObject>(&data)) {
+    const std::size_t entries = pen->StyleEntries.size() * sizeof(DWORD);
+    const int needed = static_cast<int>(sizeof(EXTLOGPEN) + entries);
+    if (buffer == nullptr) return needed;
+    if (size < needed) return 0;
+    std::memcpy(buffer, &pen->Pen, sizeof(EXTLOGPEN));
+    if (entries != 0) std::memcpy(static_cast<char*>(buffer) + sizeof(EXTLOGPEN), pen->StyleEntries.data(), entries);
+    return needed;
+  }
   if (const HFONT* font = std::get_if<HFONT>(&data)) {
     if (buffer == nullptr) return static_cast<int>(sizeof(LOGFONTA));
     if (size <= 0) return 0;

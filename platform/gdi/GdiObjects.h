@@ -45,6 +45,20 @@ constexpr UINT PS_INSIDEFRAME = 6;
 constexpr UINT PS_USERSTYLE = 7;
 constexpr UINT PS_ALTERNATE = 8;
 constexpr UINT PS_STYLE_MASK = 0x0000000F;
+// The end cap, join and type of an extended pen, beside its style.
+constexpr UINT PS_ENDCAP_ROUND = 0x00000000;
+constexpr UINT PS_ENDCAP_SQUARE = 0x00000100;
+constexpr UINT PS_ENDCAP_FLAT = 0x00000200;
+constexpr UINT PS_ENDCAP_MASK = 0x00000F00;
+constexpr UINT PS_JOIN_ROUND = 0x00000000;
+constexpr UINT PS_JOIN_BEVEL = 0x00001000;
+constexpr UINT PS_JOIN_MITER = 0x00002000;
+constexpr UINT PS_JOIN_MASK = 0x0000F000;
+constexpr UINT PS_COSMETIC = 0x00000000;
+constexpr UINT PS_GEOMETRIC = 0x00010000;
+constexpr UINT PS_TYPE_MASK = 0x000F0000;
+// The most style entries a PS_USERSTYLE pen can have.
+constexpr DWORD kMaxPenStyleEntries = 16;
 
 // Brush styles.
 constexpr UINT BS_SOLID = 0;
@@ -87,6 +101,23 @@ struct LOGPEN {
 };
 static_assert(sizeof(LOGPEN) == 16);
 
+// An extended pen as GetObjectA gives it: this fixed part, then its
+// elpNumEntries style entries of 32 bits each.
+struct EXTLOGPEN {
+  DWORD elpPenStyle = PS_SOLID;  // style, end cap, join and type
+  DWORD elpWidth = 0;            // logical units (geometric) or 1 (cosmetic)
+  UINT elpBrushStyle = BS_SOLID;
+  COLORREF elpColor = 0;
+  DWORD elpHatch = 0;
+  DWORD elpNumEntries = 0;
+};
+static_assert(sizeof(EXTLOGPEN) == 24);
+
+struct TExtPenObject {
+  EXTLOGPEN Pen;
+  std::vector<DWORD> StyleEntries;
+};
+
 // lbHatch is 32 bits wide, as in the 32-bit Windows layout and in metafiles.
 struct LOGBRUSH {
   UINT lbStyle = BS_SOLID;
@@ -121,7 +152,7 @@ struct BITMAP {
 // What a handle names. Holds and DeletePending are kept by the functions
 // below and by TObjectHold; nobody else changes them.
 struct TGdiObject {
-  std::variant<LOGPEN, LOGBRUSH, HFONT, TPaletteObject, TBitmapPixels> Data;
+  std::variant<LOGPEN, LOGBRUSH, HFONT, TPaletteObject, TBitmapPixels, TExtPenObject> Data;
   bool Stock = false;
   bool DeletePending = false;
   int Holds = 0;
@@ -170,6 +201,10 @@ private:
 
 HGDIOBJ CreatePen(int style, int width, COLORREF color);
 HGDIOBJ CreatePenIndirect(const LOGPEN& pen);
+// A pen with an end cap, a join and, for PS_USERSTYLE, 1 to
+// kMaxPenStyleEntries style entries (null otherwise); the entries of any
+// other style are ignored. The brush gives the colour and brush style.
+HGDIOBJ ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH& brush, DWORD styleCount, const DWORD* styles);
 HGDIOBJ CreateSolidBrush(COLORREF color);
 // Solid, hollow and hatched brushes; the styles that need a bitmap or a
 // packed DIB cannot be made from a LOGBRUSH alone and give null.
@@ -188,14 +223,15 @@ HGDIOBJ DefaultBitmap();
 // handle.
 TBitmapPixels* BitmapPixelsOf(const HGDIOBJ& object);
 
-// OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_PAL or OBJ_BITMAP; 0 for a null or dead
-// handle.
+// OBJ_PEN, OBJ_EXTPEN, OBJ_BRUSH, OBJ_FONT, OBJ_PAL or OBJ_BITMAP; 0 for a
+// null or dead handle.
 DWORD GetObjectType(const HGDIOBJ& object);
 
 // Copies the object's logical record into Buffer and returns the number of
-// bytes stored: a LOGPEN (16 bytes), a LOGBRUSH (12), a LOGFONTA (60; a
-// shorter buffer gets its first Size bytes), a BITMAP or, for a palette, its
-// number of entries as a WORD (2). With no buffer, the size the record needs. 0 for a
+// bytes stored: a LOGPEN (16 bytes), an EXTLOGPEN and its style entries
+// (24 bytes and 4 per entry), a LOGBRUSH (12), a LOGFONTA (60; a shorter
+// buffer gets its first Size bytes), a BITMAP or, for a palette, its number
+// of entries as a WORD (2). With no buffer, the size the record needs. 0 for a
 // null or dead handle or a buffer too small for a pen, brush or palette.
 // A font's face name is given in code page 1252, NUL-terminated, with the
 // rest of the 32 bytes zero.

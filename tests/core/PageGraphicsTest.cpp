@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,14 @@
 #include "core/TPDFDocument.h"
 #include "core/TPDFImages.h"
 #include "core/TPDFPage.h"
+#include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
+#include "platform/gdi/TBitmap.h"
+#include "platform/jpeg/TJPEGImage.h"
 #include "tests/core/DocumentFixture.h"
+#include "tests/support/OperatorOrder.h"
 #include "tests/support/PdfChecks.h"
+#include "tests/support/PdfInspector.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo {
@@ -22,27 +28,13 @@ namespace {
 
 using test::MessageOf;
 
-// A 2 by 2 RGB picture: red and green on top, blue and white below.
-class QuadrantImage : public TPDFImage {
-public:
-  QuadrantImage(std::string name, int bitsPerComponent, bool gray) {
-    ResourceName = std::move(name);
-    BitsPerComponent = bitsPerComponent;
-    Gray = gray;
-  }
-  void Save(TPDFDocument& document) override {
-    const unsigned char samples[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    document.StartObj(ObjectNumber);
-    document.Write("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
-                   "/BitsPerComponent 8 /Length 12");
-    document.EndDict();
-    document.StartStream();
-    document.WriteBytes(samples, sizeof samples);
-    document.Write("");
-    document.EndStream();
-    document.EndObj();
-  }
-};
+// A 2 by 2 picture: red and green on top, blue and white below.
+void PaintQuadrants(TBitmap& bitmap) {
+  bitmap.SetSize(2, 2);
+  bitmap.Canvas().SetPixel(0, 0, 0x0000FF);
+  bitmap.Canvas().SetPixel(1, 0, 0x00FF00);
+  bitmap.Canvas().SetPixel(0, 1, 0xFF0000);
+}
 
 class PageGraphicsTest : public ::testing::Test {
 protected:
@@ -55,14 +47,34 @@ protected:
     doc.BeginDoc();
     return *doc.CurrentPage();
   }
+  // The quadrants as RGB samples, as one-bit fax data, or as gray JPEG.
   void AddImage(int bitsPerComponent = 8, bool gray = false) {
-    const auto index = doc.Images().Count();
-    doc.Images().Add(std::make_unique<QuadrantImage>("Im" + std::to_string(index), bitsPerComponent, gray));
+    TBitmap bitmap;
+    PaintQuadrants(bitmap);
+    if (bitsPerComponent == 1) {
+      bitmap.SetPixelFormat(TPixelFormat::pf1bit);
+      doc.AddImage(bitmap, TImageEncoding::ieG4, -1, false, -1);
+    } else if (gray) {
+      TJPEGImage jpeg;
+      jpeg.SetGrayscale(true);
+      jpeg.Assign(bitmap);
+      doc.AddImage(jpeg, TImageEncoding::ieJPEG, -1, false, -1);
+    } else {
+      doc.AddImage(bitmap, TImageEncoding::ieFlate, -1, false, -1);
+    }
   }
   // The lines appended since line Mark, each followed by "\n".
   static std::string LinesSince(const TPDFPage& p, std::size_t mark) {
     std::string text;
     for (std::size_t i = mark; i < p.Content().Count(); ++i) text += p.Content()[i] + "\n";
+    return text;
+  }
+
+  // The path the page holds, each line followed by "\n"; it is dropped.
+  static std::string TakeHeldPath(TPDFPage& p) {
+    std::string text;
+    for (const std::string& line : p.HeldPath()) text += line + "\n";
+    p.DiscardPath();
     return text;
   }
 
@@ -78,13 +90,16 @@ struct LinesCase {
 };
 
 // Runs each case on the same page (height 842, one device unit per point)
-// and compares the lines it appends.
+// and compares the lines it appends, followed by the path it leaves held
+// (which is then dropped, so that every case starts without one).
 void ExpectLines(TPDFPage& p, const std::vector<LinesCase>& cases) {
   for (const auto& c : cases) {
     const std::size_t mark = p.Content().Count();
     c.draw(p);
     std::string text;
     for (std::size_t i = mark; i < p.Content().Count(); ++i) text += p.Content()[i] + "\n";
+    for (const std::string& line : p.HeldPath()) text += line + "\n";
+    p.DiscardPath();
     EXPECT_EQ(text, c.lines) << c.name;
   }
 }
@@ -184,9 +199,6 @@ TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
   TPDFPage& p = Begin(144);
   ASSERT_EQ(p.Scale(), 2);
   ExpectLines(p, {
-      {"LineTo", [](TPDFPage& q) { q.LineTo(20, 40); }, "10 822 l\n"},
-      {"Rectangle", [](TPDFPage& q) { q.Rectangle(20, 40, 220, 140); }, "10 822 100 -50 re\n"},
-      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(3); }, "1.5 w\n"},
       {"ShowImage: the bottom-left corner and the size in points",
        [this](TPDFPage& q) {
          AddImage();
@@ -197,6 +209,9 @@ TEST_F(PageGraphicsTest, DeviceUnitsAtTwiceThePointResolution) {
        "100 0 0 50 0 0 cm\n"
        "/Im0 Do\n"
        "Q\n"},
+      {"LineTo", [](TPDFPage& q) { q.LineTo(20, 40); }, "10 822 l\n"},
+      {"Rectangle", [](TPDFPage& q) { q.Rectangle(20, 40, 220, 140); }, "10 822 100 -50 re\n"},
+      {"SetLineWidth", [](TPDFPage& q) { q.SetLineWidth(3); }, "1.5 w\n"},
   });
   EXPECT_EQ(p.ToDeviceX(10), 20);
   EXPECT_EQ(p.ToDeviceY(822), 40);
@@ -266,6 +281,7 @@ TEST_F(PageGraphicsTest, OpenTextObjectIsEndedByAllButTheColours) {
     const bool wroteET = p.Content().Count() > mark && p.Content()[mark] == "ET";
     EXPECT_EQ(wroteET, c.endsText) << c.name << ":\n" << LinesSince(p, mark);
     EXPECT_EQ(p.InText(), !c.endsText) << c.name;
+    p.DiscardPath();
   }
   p.EndText();
   p.BeginText();
@@ -379,11 +395,10 @@ TEST_F(PageGraphicsTest, ColoursAndWidthFollowTheRestoredLevel) {
   EXPECT_EQ(LinesSince(p, mark), "1 0 0 rg\n3 w\n") << "colours and widths are written on every call";
 }
 
-// A path being built can be set aside while state is written, taken out
-// of the content, and clipped to again.
+// A path being built can be set aside while state is written, taken, and
+// clipped to again.
 TEST_F(PageGraphicsTest, ThePendingPathCanBeSetAsideTakenAndClippedTo) {
   TPDFPage& p = Begin();
-  p.MarkPathStart();
   const std::size_t mark = p.Content().Count();
   p.MoveTo(0, 0);
   p.NewPath();
@@ -393,25 +408,26 @@ TEST_F(PageGraphicsTest, ThePendingPathCanBeSetAsideTakenAndClippedTo) {
     p.GStateSave();
     p.SetRGBFillColor(1, 1, 1);
   });
-  EXPECT_EQ(LinesSince(p, mark), "q\n1 1 1 rg\n0 842 m\nn\n0 842 m\n10 842 l\n");
+  EXPECT_EQ(LinesSince(p, mark), "0 842 m\nn\nq\n1 1 1 rg\n") << "the state stands before the path";
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 842 m", "10 842 l"}));
   EXPECT_TRUE(p.PathPending()) << "the path is still being built";
   p.LineTo(10, 10);
 
   p.MoveTo(20, 20);
   p.Rectangle(20, 20, 30, 30);
   p.MoveTo(40, 40);
-  // Taken from the last path end on, what stood before it being no path,
-  // and without the moves that start nothing.
+  // Taken without the moves that start nothing.
   const std::vector<std::string> path = p.TakePendingPath();
   EXPECT_EQ(path, (std::vector<std::string>{"0 842 m", "10 842 l", "10 832 l", "20 822 10 -10 re"}));
   EXPECT_FALSE(p.PathPending());
-  EXPECT_EQ(LinesSince(p, mark), "q\n1 1 1 rg\n");
+  EXPECT_FALSE(p.HoldsPath());
+  EXPECT_EQ(LinesSince(p, mark), "0 842 m\nn\nq\n1 1 1 rg\n");
 
   p.ClipToPath(path, false);
   p.ClipToPath(path, true);
   p.ClipToPath({}, false);
   const std::string lines = "0 842 m\n10 842 l\n10 832 l\n20 822 10 -10 re\n";
-  EXPECT_EQ(LinesSince(p, mark), "q\n1 1 1 rg\n" + lines + "W\nn\n" + lines + "W*\nn\n");
+  EXPECT_EQ(LinesSince(p, mark), "0 842 m\nn\nq\n1 1 1 rg\n" + lines + "W\nn\n" + lines + "W*\nn\n");
 
   // Nothing pending: nothing to take, nothing set aside.
   EXPECT_TRUE(p.TakePendingPath().empty());
@@ -419,6 +435,147 @@ TEST_F(PageGraphicsTest, ThePendingPathCanBeSetAsideTakenAndClippedTo) {
   p.BeginText();
   p.BeforePendingPath([&p] { p.GStateRestore(); });
   EXPECT_EQ(LinesSince(p, second), "BT\nET\nQ\n");
+}
+
+TEST_F(PageGraphicsTest, StateWrittenWhileAPathIsBuiltStandsBeforeIt) {
+  TPDFPage& p = Begin();
+  AddImage();
+  const std::size_t mark = p.Content().Count();
+  p.MoveTo(0, 0);
+  p.LineTo(10, 0);
+  p.SetLineWidth(2);
+  p.SetRGBStrokeColor(1, 0, 0);
+  p.SetDash("[4 4] 0");
+  p.GStateSave();
+  p.GStateRestore();
+  // A picture's own transformation stays inside its level.
+  p.ShowImage(0, 0, 0, 4, 4, 0);
+  EXPECT_EQ(LinesSince(p, mark), "2 w\n1 0 0 RG\n[4 4] 0 d\nq\nQ\nq\n1 0 0 1 0 838 cm\n4 0 0 4 0 0 cm\n/Im0 Do\nQ\n");
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 842 m", "10 842 l"}));
+  p.LineTo(10, 10);
+  p.Stroke();
+  EXPECT_EQ(LinesSince(p, mark + 10), "0 842 m\n10 842 l\n10 832 l\nS\n");
+  EXPECT_TRUE(test::OperatorOrderIsValid(p.Content().Text(), test::ContentExtent::Fragment));
+}
+
+TEST_F(PageGraphicsTest, OperatorsThatWouldChangeAPathObjectAreLogicErrors) {
+  TPDFPage& p = Begin();
+  const std::vector<std::pair<const char*, Draw>> afterClip = {
+      {"a width", [](TPDFPage& q) { q.SetLineWidth(1); }},
+      {"a colour", [](TPDFPage& q) { q.SetRGBFillColor(1, 0, 0); }},
+      {"a level", [](TPDFPage& q) { q.GStateSave(); }},
+      {"a text object", [](TPDFPage& q) { q.BeginText(); }},
+      {"more of the path", [](TPDFPage& q) { q.LineTo(3, 3); }},
+  };
+  for (const auto& [name, draw] : afterClip) {
+    p.MoveTo(0, 0);
+    p.LineTo(5, 5);
+    p.Clip();
+    EXPECT_THROW(draw(p), std::logic_error) << name;
+    const std::size_t mark = p.Content().Count();
+    p.NewPath();
+    EXPECT_EQ(LinesSince(p, mark), "n\n") << "the painting operator still ends the path object after " << name;
+  }
+  p.MoveTo(0, 0);
+  EXPECT_THROW(p.Concat(2, 0, 0, 2, 0, 0), std::logic_error) << "it would move the path built before it";
+  p.GStateSave();
+  EXPECT_NO_THROW(p.Concat(2, 0, 0, 2, 0, 0)) << "inside a level of its own";
+  p.GStateRestore();
+  EXPECT_TRUE(test::OperatorOrderIsValid(p.Content().Text(), test::ContentExtent::Fragment));
+}
+
+TEST_F(PageGraphicsTest, DrawingBesideAHeldPathLeavesItHeld) {
+  TPDFPage& p = Begin();
+  p.MoveTo(0, 0);
+  p.LineTo(10, 0);
+  const std::size_t mark = p.Content().Count();
+  p.DrawBesidePath([&p] {
+    p.Rectangle(1, 1, 2, 2);
+    p.Fill();
+    p.MoveTo(3, 3);  // left unpainted: dropped
+  });
+  EXPECT_EQ(LinesSince(p, mark), "1 841 1 -1 re\nf\n");
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 842 m", "10 842 l"}));
+  EXPECT_TRUE(p.PathPending()) << "the held path's segments still clip";
+
+  EXPECT_THROW(p.DrawBesidePath([] { throw std::runtime_error("drawing failed"); }), std::runtime_error);
+  EXPECT_EQ(p.HeldPath().size(), 2u) << "held again after an exception";
+}
+
+TEST_F(PageGraphicsTest, CloseFiguresClosesEveryOpenSubpath) {
+  TPDFPage& p = Begin();
+  p.RawMoveTo(0, 0);
+  p.RawLineTo(1, 0);
+  p.RawMoveTo(5, 5);  // a move alone is no figure
+  p.RawMoveTo(2, 2);
+  p.RawCurveTo(3, 3, 4, 4, 5, 2);
+  p.ClosePath();
+  p.RawRectangle(0, 0, 1, 1);
+  p.RawMoveTo(7, 7);
+  p.RawLineTo(8, 8);
+  p.CloseFigures();
+  EXPECT_EQ(p.HeldPath(), (std::vector<std::string>{"0 0 m", "1 0 l", "h", "5 5 m", "2 2 m", "3 3 4 4 5 2 c", "h",
+                                                    "0 0 1 1 re", "7 7 m", "8 8 l", "h"}));
+}
+
+TEST_F(PageGraphicsTest, TilingPatternsAreResourcesOfTheirPage) {
+  doc.SetProtectionEnabled(true);
+  TPDFPage& p = Begin(144);
+  TTilingPattern cell;
+  cell.CellWidth = 16;
+  cell.CellHeight = 8;
+  cell.Foreground = {1, 0, 0};
+  cell.Rects = {{0, 2, 16, 2}};
+  const std::string name = p.TilingPattern(cell);
+  EXPECT_EQ(name, "P1");
+  EXPECT_EQ(p.TilingPattern(cell), "P1") << "the same cell is one resource";
+  cell.Background = TRGBColor{1, 1, 1};
+  EXPECT_EQ(p.TilingPattern(cell), "P2");
+  EXPECT_EQ(cell.Content(2), "1 1 1 rg\r\n0 0 8 4 re\r\nf\r\n1 0 0 rg\r\n0 2 8 1 re\r\nf\r\n");
+
+  const std::size_t mark = p.Content().Count();
+  p.SetFillPattern("P1");
+  p.SetFillPattern("P1");
+  p.SetFillPattern("P2");
+  p.SetRGBFillColor(0, 0, 1);
+  p.SetFillPattern("P2");
+  EXPECT_EQ(LinesSince(p, mark), "/Pattern cs\n/P1 scn\n/P2 scn\n0 0 1 rg\n/Pattern cs\n/P2 scn\n");
+  p.Rectangle(0, 0, 100, 100);
+  p.Fill();
+  doc.EndDoc();
+
+  const std::string file = dir.File("g.pdf");
+  ASSERT_TRUE(test::CheckPdf(file));
+  const test::PdfInspector pdf = test::PdfInspector::FromFile(file);
+  int patterns = 0;
+  for (const test::PdfObject& object : pdf.Objects()) {
+    if (object.Dictionary.find("/PatternType 1") != std::string::npos) {
+      ++patterns;
+      EXPECT_NE(object.Dictionary.find("/BBox [0 0 8 4]"), std::string::npos) << object.Dictionary;
+      EXPECT_NE(object.Dictionary.find("/Matrix [1 0 0 1 0 842]"), std::string::npos) << "from the page's top";
+    }
+    if (object.Dictionary.find("/Pattern <<") != std::string::npos) {
+      EXPECT_NE(object.Dictionary.find("/P2 "), std::string::npos) << "in the page's resources";
+    }
+  }
+  EXPECT_EQ(patterns, 2);
+}
+
+TEST_F(PageGraphicsTest, APathNothingPaintsIsNotWritten) {
+  TPDFPage& p = Begin();
+  p.SetRGBFillColor(1, 0, 0);
+  p.Rectangle(0, 0, 10, 10);
+  p.Fill();
+  p.MoveTo(20, 20);
+  p.LineTo(30, 30);
+  doc.EndDoc();
+  const test::PdfInspector pdf = test::PdfInspector::FromFile(dir.File("g.pdf"));
+  std::string content;
+  for (const test::PdfObject& object : pdf.Objects())
+    if (object.HasStream) content = object.Stream;  // the page's only stream
+  ASSERT_NE(content.find(" re\r\nf\r\n"), std::string::npos) << content;
+  EXPECT_EQ(content.find("30 812 l"), std::string::npos);
+  EXPECT_TRUE(test::OperatorOrderIsValid(content));
 }
 
 TEST_F(PageGraphicsTest, ClipWritesWOnlyWhileAPathIsBuilt) {
@@ -535,15 +692,13 @@ TEST_F(PageGraphicsTest, Arcs) {
        0.25L, 50},
   };
   for (const auto& c : cases) {
-    const std::size_t mark = p.Content().Count();
     const TRealPoint r = c.draw(p);
-    EXPECT_EQ(LinesSince(p, mark), c.lines) << c.name;
+    EXPECT_EQ(TakeHeldPath(p), c.lines) << c.name;
     EXPECT_NEAR(static_cast<double>(r.x), static_cast<double>(c.x), 1e-4) << c.name;
     EXPECT_NEAR(static_cast<double>(r.y), static_cast<double>(c.y), 1e-4) << c.name;
   }
-  const std::size_t mark = p.Content().Count();
   p.Pie(0, 0, 100, 100, 100, 50, 50, 0);
-  EXPECT_EQ(LinesSince(p, mark),
+  EXPECT_EQ(TakeHeldPath(p),
             "49.9999 841.4999 m\n"
             "77.338 841.4999 99.4999 819.338 99.4999 791.9999 c\n"
             "50 792 l\n"

@@ -43,7 +43,7 @@ const Lines kEvenOddClip = {"W*", "n"};
 const Lines kAroundPage = {"-1 843 597 -844 re"};
 // What a "Q" took back, written again.
 const Lines kStateAgain = {"0 0 0 RG", "1 1 1 rg", "0.75 w"};
-const Lines kBegin = {"0 842 m", "n", "0 842 m"};
+const Lines kBegin = {"0 842 m"};
 
 // ---- Rectangles
 
@@ -97,10 +97,9 @@ TEST_F(ClipRecordsTest, RestoreDCWritesAgainAClipThatWasReplaced) {
 
 // A restore that the device context refuses (nothing saved) keeps the clip.
 TEST_F(ClipRecordsTest, ARefusedRestoreKeepsTheClip) {
-  // The restore still reads the pen back: its one-pixel width is written
-  // again.
+  // The restore still reads the pen back: the same pen, nothing to write.
   EXPECT_EQ(Translate(EmfBuilder().IntersectClipRect({0, 0, 80, 40}).RestoreDC(-1)),
-            Concat({{"q"}, kRect, kClip, {"0.75 w"}}));
+            Concat({{"q"}, kRect, kClip}));
   EXPECT_TRUE(parser().ClipActive());
 }
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,17 +28,6 @@ namespace kelvo {
 namespace {
 
 using test::CorpusMetafiles;
-
-// Files whose drawing still writes a colour or a line width between a path
-// and its painting operator (corpus-relative). They are listed, not failed,
-// until the drawing records are mended; a file that is clean again must
-// leave the list.
-const std::set<std::string> kKnownOrderFaults = {
-    "libUEMF/test_libuemf_ref.emf",
-    "libemf2svg/tests/resources/emf-corrupted/bad_corrupted_2014-12-07-160856.emf",
-    "libemf2svg/tests/resources/emf/test-092.emf",
-    "wmf2svg/src/test/data/emf/fulltest.emf",
-};
 
 // The operator-order faults of every page content stream of a file.
 std::vector<std::string> ContentOrderFaults(const std::string& pdf) {
@@ -67,7 +55,6 @@ TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
   test::TempDir dir;
   int written = 0;
   int refused = 0;
-  int known = 0;
   for (const std::filesystem::path& file : CorpusMetafiles(dirName)) {
     SCOPED_TRACE(file.string());
     TMetafile metafile;
@@ -88,21 +75,10 @@ TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
     });
     EXPECT_TRUE(test::CheckPdf(pdf));
     const std::vector<std::string> faults = ContentOrderFaults(pdf);
-    const std::string name = std::filesystem::relative(file, dirName).generic_string();
-    if (kKnownOrderFaults.count(name) != 0) {
-      EXPECT_FALSE(faults.empty()) << name << " is in order now: take it off kKnownOrderFaults";
-      if (!faults.empty()) {
-        std::cout << "[ known    ] " << name << ": " << faults.size() << " operator-order fault(s), first "
-                  << faults.front() << "\n";
-        ++known;
-      }
-    } else {
-      EXPECT_TRUE(faults.empty()) << faults.size() << " operator-order fault(s), first " << faults.front();
-    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " operator-order fault(s), first " << faults.front();
     ++written;
   }
-  std::cout << "[ corpus   ] " << written << " written, " << refused << " refused by the container, " << known
-            << " with known operator-order faults\n";
+  std::cout << "[ corpus   ] " << written << " written, " << refused << " refused by the container\n";
   EXPECT_GT(written, 0);
 }
 

@@ -6,10 +6,14 @@
 #include <algorithm>
 
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "metafile/TEMWParser.h"
 #include "platform/gdi/GdiObjects.h"
 #include "tests/metafile/TranslatorFixture.h"
+#include "tests/support/DibBuilder.h"
 
 namespace kelvo {
 namespace {
@@ -23,9 +27,15 @@ using test::Xform;
 
 class DrawingStateTest : public test::TranslatorFixture {};
 
+Lines Concat(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 TEST_F(DrawingStateTest, BlackPenAfterTheNullPenStrokesAgain) {
   const Lines lines = Translate(EmfBuilder().SelectStockObject(NULL_PEN).SelectStockObject(BLACK_PEN));
-  // One logical unit wide, times the factor 0.75; the page has no dash to
+  // One device pixel wide, times the factor 0.75; the page has no dash to
   // drop.
   EXPECT_EQ(lines, (Lines{"0 0 0 RG", "0.75 w"}));
   EXPECT_EQ(parser().Pen().Style, PS_SOLID);
@@ -40,7 +50,8 @@ TEST_F(DrawingStateTest, NullPenWritesNothing) {
 TEST_F(DrawingStateTest, WhitePenAfterADashedOneDropsTheDash) {
   const Lines lines = Translate(
       EmfBuilder().Handles(2).CreatePen(1, PS_DOT, 2, 0).SelectObject(1).SelectStockObject(WHITE_PEN));
-  EXPECT_EQ(lines, (Lines{"[1 1] 0 d", "1.5 w", "1 1 1 RG", "[] 0 d", "0.75 w"}));
+  // Two pixels wide: round ends and joins, which a one-pixel pen drops.
+  EXPECT_EQ(lines, (Lines{"[1 1] 0 d", "1 J", "1 j", "1.5 w", "1 1 1 RG", "[] 0 d", "0 J", "0 j", "0.75 w"}));
 }
 
 TEST_F(DrawingStateTest, DashPatternFollowsThePenStyle) {
@@ -49,7 +60,7 @@ TEST_F(DrawingStateTest, DashPatternFollowsThePenStyle) {
     Lines Expected;
   };
   const TCase cases[] = {
-      // One logical unit wide: the default pen's width, not written again.
+      // One pixel wide: the default pen's width, not written again.
       {PS_SOLID, {}},
       {PS_DASH, {"[4 4] 0 d"}},
       {PS_DOT, {"[1 1] 0 d"}},
@@ -57,7 +68,7 @@ TEST_F(DrawingStateTest, DashPatternFollowsThePenStyle) {
       {PS_DASHDOTDOT, {"[4 1 1 1 1 1] 0 d"}},
       {PS_NULL, {}},
       {PS_INSIDEFRAME, {}},  // a solid pen: the page has no dash to drop
-      {PS_USERSTYLE, {}},
+      {PS_USERSTYLE, {}},  // made by CreatePen: no style entries
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Style);
@@ -79,7 +90,7 @@ TEST_F(DrawingStateTest, ASecondPenOfTheSameStyleSetsNoPattern) {
   EXPECT_EQ(lines, (Lines{"1 0 0 RG", "[4 4] 0 d", "0 0 1 RG"}));
 }
 
-TEST_F(DrawingStateTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
+TEST_F(DrawingStateTest, AZeroWidthPenIsOnePixelWideAndWrittenOnlyWhenItChanges) {
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(3)
                                     .CreatePen(1, PS_SOLID, 0, 0)
@@ -89,9 +100,9 @@ TEST_F(DrawingStateTest, AZeroWidthPenWritesItsWidthOnEverySelection) {
                                     .SelectObject(1)
                                     .SelectObject(2)
                                     .SelectObject(2));
-  // A width of 0 stands for one pixel, which never equals the pen's own
-  // width of 0; a wide pen is written only when it changes.
-  EXPECT_EQ(lines, (Lines{"2.25 w", "0.75 w", "0.75 w", "2.25 w"}));
+  // A width of 0 stands for one pixel; each width is written only when it
+  // changes, and the wide pen's round ends and joins with it.
+  EXPECT_EQ(lines, (Lines{"1 J", "1 j", "2.25 w", "0 J", "0 j", "0.75 w", "1 J", "1 j", "2.25 w"}));
 }
 
 TEST_F(DrawingStateTest, PenWidthFollowsTheMapModeAndWorldScale) {
@@ -104,7 +115,28 @@ TEST_F(DrawingStateTest, PenWidthFollowsTheMapModeAndWorldScale) {
                                     .CreatePen(1, PS_SOLID, 4, 0)
                                     .SelectObject(1));
   // 2 * 4 * 1.5 pixels, times the factor.
-  EXPECT_EQ(lines, (Lines{"9 w"}));
+  EXPECT_EQ(lines, (Lines{"1 J", "1 j", "9 w"}));
+}
+
+// Windows draws zero-width and cosmetic pens one device pixel wide, however
+// far the mapping zooms: a hairline must not grow with it.
+TEST_F(DrawingStateTest, HairlinesStayOnePixelWideUnderAZoomedMapping) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .Handles(3)
+                                    .SetMapMode(MM_ANISOTROPIC)
+                                    .SetWindowExt(1, 1)
+                                    .SetViewportExt(10, 10)
+                                    .SetWorldTransform(Xform(2, 0, 0, 2, 0, 0))
+                                    .CreatePen(1, PS_SOLID, 0, 0)
+                                    .SelectObject(1)
+                                    .ExtCreatePen(2, PS_COSMETIC | PS_SOLID, 1, 0)
+                                    .SelectObject(2)
+                                    .SelectStockObject(WHITE_PEN)
+                                    .CreatePen(1, PS_SOLID, 1, 0)
+                                    .SelectObject(1));
+  // Only the geometric pen of one logical unit (20 pixels) has another
+  // width; a stock pen writes its colour and width whatever they were.
+  EXPECT_EQ(lines, (Lines{"1 1 1 RG", "0.75 w", "0 0 0 RG", "1 J", "1 j", "15 w"}));
 }
 
 TEST_F(DrawingStateTest, MirroringKeepsLineWidthsPositive) {
@@ -114,20 +146,200 @@ TEST_F(DrawingStateTest, MirroringKeepsLineWidthsPositive) {
                                     .CreatePen(1, PS_SOLID, 2, 0)
                                     .SelectObject(1)
                                     .SelectStockObject(BLACK_PEN));
-  EXPECT_EQ(lines, (Lines{"1.5 w", "0 0 0 RG", "0.75 w"}));
+  EXPECT_EQ(lines, (Lines{"1 J", "1 j", "1.5 w", "0 0 0 RG", "0 J", "0 j", "0.75 w"}));
   EXPECT_EQ(parser().Pen().Width, 1);
 }
 
-TEST_F(DrawingStateTest, ExtendedPenKeepsOnlyItsStyleWidthAndColour) {
-  constexpr DWORD kGeometric = 0x00010000;
-  constexpr DWORD kEndCapFlat = 0x00000200;
-  constexpr DWORD kJoinMiter = 0x00002000;
+TEST_F(DrawingStateTest, ExtendedPensKeepTheirEndsAndJoins) {
+  struct TCase {
+    const char* Name;
+    DWORD Style;
+    Lines Expected;
+  };
+  const TCase cases[] = {
+      {"flat and mitred: the page's defaults", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | PS_DOT,
+       {"0 1 0 RG", "[1 1] 0 d", "6 w"}},
+      {"round", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, {"0 1 0 RG", "1 J", "1 j", "6 w"}},
+      {"square and bevelled", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, {"0 1 0 RG", "2 J", "2 j", "6 w"}},
+      {"cosmetic: one pixel, whatever its width", PS_COSMETIC | PS_ENDCAP_SQUARE, {"0 1 0 RG"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Translate(EmfBuilder().Handles(2).ExtCreatePen(1, c.Style, 8, RGB(0, 255, 0)).SelectObject(1)),
+              c.Expected);
+    EXPECT_EQ(parser().Pen().Style, c.Style & PS_STYLE_MASK);
+  }
+}
+
+// Style entries are logical units for a geometric pen and device pixels
+// for a cosmetic one; PS_ALTERNATE sets every other pixel.
+TEST_F(DrawingStateTest, UserStylesAndAlternatePensDrawTheirOwnDashes) {
+  struct TCase {
+    const char* Name;
+    DWORD Style;
+    std::vector<DWORD> Entries;
+    Lines Expected;  // under a mapping of 2 pixels per logical unit
+  };
+  const TCase cases[] = {
+      {"geometric", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_USERSTYLE, {3, 1}, {"[4.5 1.5] 0 d", "1 j", "1.5 w"}},
+      {"cosmetic", PS_COSMETIC | PS_USERSTYLE, {3, 1, 2}, {"[2.25 0.75 1.5] 0 d"}},
+      {"alternate", PS_COSMETIC | PS_ALTERNATE, {}, {"[0.75 0.75] 0 d"}},
+      {"entries of no length", PS_COSMETIC | PS_USERSTYLE, {0, 0}, {}},
+      {"more entries than a pen takes", PS_COSMETIC | PS_USERSTYLE, std::vector<DWORD>(17, 1), {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Lines lines = Translate(EmfBuilder()
+                                      .Handles(2)
+                                      .SetMapMode(MM_ISOTROPIC)
+                                      .SetWindowExt(1, 1)
+                                      .SetViewportExt(2, 2)
+                                      .ExtCreatePen(1, c.Style, 1, 0, c.Entries)
+                                      .SelectObject(1));
+    EXPECT_EQ(lines, c.Expected);
+  }
+  // The pattern comes back with the pen after a level that dropped it.
   const Lines lines = Translate(EmfBuilder()
                                     .Handles(2)
-                                    .ExtCreatePen(1, kGeometric | kEndCapFlat | kJoinMiter | PS_DOT, 8, RGB(0, 255, 0))
-                                    .SelectObject(1));
-  EXPECT_EQ(lines, (Lines{"0 1 0 RG", "[1 1] 0 d", "6 w"}));
-  EXPECT_EQ(parser().Pen().Style, PS_DOT);
+                                    .ExtCreatePen(1, PS_COSMETIC | PS_USERSTYLE, 1, 0, {4, 4})
+                                    .SelectObject(1)
+                                    .SaveDC()
+                                    .SelectStockObject(BLACK_PEN)
+                                    .RestoreDC(-1));
+  EXPECT_EQ(lines, (Lines{"[3 3] 0 d", "0 0 0 RG", "[] 0 d", "0.75 w", "[3 3] 0 d"}));
+}
+
+// Every EMR_LINETO is a path of its own: with square ends the corner of two
+// wide lines would show a notch, which Windows' round ends fill.
+TEST_F(DrawingStateTest, AChainOfWideLinesHasRoundEndsAndNoNotch) {
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .CreatePen(1, PS_SOLID, 20, 0)
+                                                            .SelectObject(1)
+                                                            .MoveTo(50, 50)
+                                                            .LineTo(150, 50)
+                                                            .LineTo(150, 150));
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(100, 50, test::kBlackPixel));
+  EXPECT_TRUE(raster->Is(156, 44, test::kBlackPixel)) << "the outer corner";
+  EXPECT_TRUE(raster->Is(43, 50, test::kBlackPixel)) << "the round start";
+  EXPECT_TRUE(raster->Is(42, 41, test::kWhitePixel)) << "beyond the round start";
+}
+
+TEST_F(DrawingStateTest, AHairlineUnderAZoomedMappingIsOnePixelWide) {
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .SetMapMode(MM_ANISOTROPIC)
+                                                            .SetWindowExt(1, 1)
+                                                            .SetViewportExt(10, 10)
+                                                            .CreatePen(1, PS_SOLID, 0, 0)
+                                                            .SelectObject(1)
+                                                            .MoveTo(5, 5)
+                                                            .LineTo(20, 5));
+  ASSERT_TRUE(raster);
+  const int painted = raster->Count(100, 40, 101, 61, test::kBlackPixel);
+  EXPECT_GE(painted, 1);
+  EXPECT_LE(painted, 2);
+}
+
+TEST_F(DrawingStateTest, AUserStyledPenLeavesItsGaps) {
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .ExtCreatePen(1, PS_COSMETIC | PS_USERSTYLE, 1, 0, {10, 10})
+                                                            .SelectObject(1)
+                                                            .MoveTo(0, 50)
+                                                            .LineTo(200, 50));
+  ASSERT_TRUE(raster);
+  EXPECT_EQ(raster->Count(2, 49, 8, 52, test::kBlackPixel), 6);
+  EXPECT_EQ(raster->Count(12, 49, 18, 52, test::kBlackPixel), 0);
+  EXPECT_EQ(raster->Count(22, 49, 28, 52, test::kBlackPixel), 6);
+}
+
+TEST_F(DrawingStateTest, MiterLimitIsWrittenWhenItChangesAndRestoredWithItsLevel) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .SetMiterLimit(10)  // the default: nothing to write
+                                    .SetMiterLimit(0)   // refused
+                                    .SaveDC()
+                                    .SetMiterLimit(4)
+                                    .RestoreDC(-1)
+                                    .Record(EMR_SETMITERLIMIT, 8.0f));  // as some writers store it
+  EXPECT_EQ(lines, (Lines{"4 M", "10 M", "8 M"}));
+  EXPECT_EQ(parser().MiterLimit(), 8);
+}
+
+// Until patterns are drawn, a pattern brush fills with the average colour of
+// its bitmap rather than keep the colour of the brush before it.
+TEST_F(DrawingStateTest, PatternBrushesFillWithTheAverageOfTheirPattern) {
+  const Bytes checker = test::MakeDib1(8, 8, {0xAA000000, 0x55000000, 0xAA000000, 0x55000000, 0xAA000000,
+                                              0x55000000, 0xAA000000, 0x55000000});
+  for (DWORD type : {EMR_CREATEMONOBRUSH, EMR_CREATEDIBPATTERNBRUSHPT}) {
+    SCOPED_TRACE(type);
+    const Lines lines = Translate(EmfBuilder()
+                                      .Handles(3)
+                                      .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                      .SelectObject(1)
+                                      .CreatePatternBrush(type, 2, checker)
+                                      .SelectObject(2));
+    EXPECT_EQ(lines, (Lines{"1 0 0 rg", "0.502 0.502 0.502 rg"}));
+  }
+  // A bitmap that is not in the record makes no brush: the selection
+  // changes nothing.
+  const Bytes outside = RecordBytes(EMR_CREATEDIBPATTERNBRUSHPT, {1, DIB_RGB_COLORS, 32, 40, 72, 64});
+  EXPECT_EQ(Translate(EmfBuilder().Handles(2).Raw(outside).SelectObject(1)), Lines{});
+}
+
+TEST_F(DrawingStateTest, MixModesPaintPensAndBrushes) {
+  struct TCase {
+    const char* Name;
+    int Mode;
+    Lines Expected;  // after the red pen and the blue brush
+  };
+  const Lines box = {"0 842 30 -30 re"};
+  const TCase cases[] = {
+      {"R2_NOP paints nothing", R2_NOP, {"0 842 30 -30 re", "n"}},
+      {"R2_BLACK", R2_BLACK, {"0 0 0 RG", "0 0 0 rg", "0 842 30 -30 re", "B"}},
+      {"R2_WHITE", R2_WHITE, {"1 1 1 RG", "1 1 1 rg", "0 842 30 -30 re", "B"}},
+      {"R2_NOTCOPYPEN: the inverse colours", R2_NOTCOPYPEN, {"0 1 1 RG", "1 1 0 rg", "0 842 30 -30 re", "B"}},
+      {"R2_XORPEN paints as R2_COPYPEN", R2_XORPEN, {"0 842 30 -30 re", "B"}},
+      {"a mode GDI does not know", 17, {"0 842 30 -30 re", "B"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Lines lines = Translate(EmfBuilder()
+                                      .Handles(3)
+                                      .CreatePen(1, PS_SOLID, 0, RGB(255, 0, 0))
+                                      .SelectObject(1)
+                                      .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
+                                      .SelectObject(2)
+                                      .SetRop2(static_cast<DWORD>(c.Mode))
+                                      .Rectangle({0, 0, 40, 40}));
+    EXPECT_EQ(lines, Concat({{"1 0 0 RG", "0 0 1 rg"}, c.Expected}));
+  }
+  // The mode is part of the saved state.
+  const Lines lines = Translate(EmfBuilder().SaveDC().SetRop2(R2_BLACK).RestoreDC(-1));
+  EXPECT_EQ(lines, (Lines{"0 0 0 rg", "1 1 1 rg"})) << "the black pen is black in either mode";
+  EXPECT_EQ(parser().ROP2(), R2_COPYPEN);
+}
+
+TEST_F(DrawingStateTest, NothingIsPaintedUnderTheNopMixMode) {
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(3)
+                                                            .SelectStockObject(NULL_PEN)
+                                                            .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                                            .SelectObject(1)
+                                                            .Rectangle({10, 10, 50, 50})
+                                                            .SelectStockObject(BLACK_BRUSH)
+                                                            .Rectangle({60, 10, 100, 50})
+                                                            .CreateBrush(2, BS_SOLID, RGB(0, 0, 255))
+                                                            .SelectObject(2)
+                                                            .SetRop2(R2_NOP)
+                                                            .Rectangle({0, 0, 120, 60})
+                                                            .SetRop2(R2_WHITE)
+                                                            .Rectangle({70, 20, 90, 40}));
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(30, 30, test::kRedPixel)) << "under the R2_NOP rectangle";
+  EXPECT_TRUE(raster->Is(65, 30, test::kBlackPixel));
+  EXPECT_TRUE(raster->Is(80, 30, test::kWhitePixel)) << "painted white, not blue";
 }
 
 TEST_F(DrawingStateTest, PaletteIndexColoursComeFromTheDefaultPalette) {
@@ -441,8 +653,8 @@ TEST_F(DrawingStateTest, RestoreReadsTheStateBack) {
                                     .SetTextAlign(TA_BOTTOM)
                                     .RestoreDC(-1));
   // The grey of the stock brush comes back as it was selected.
-  EXPECT_EQ(lines, (Lines{"0.6667 0.6667 0.6667 rg", "1 0 0 rg", "0 0 1 RG", "[4 4] 0 d", "1.5 w",
-                          "0 0 0 RG", "[] 0 d", "0.75 w", "0.6667 0.6667 0.6667 rg"}));
+  EXPECT_EQ(lines, (Lines{"0.6667 0.6667 0.6667 rg", "1 0 0 rg", "0 0 1 RG", "[4 4] 0 d", "1 J", "1 j", "1.5 w",
+                          "0 0 0 RG", "[] 0 d", "0 J", "0 j", "0.75 w", "0.6667 0.6667 0.6667 rg"}));
   TEMWParser& p = parser();
   EXPECT_EQ(p.Mapping().MapMode, MM_TEXT);
   EXPECT_EQ(p.Mapping().WindowExt.cx, 1);
@@ -462,7 +674,8 @@ TEST_F(DrawingStateTest, RestoreReadsBackAPenDeletedWhileSelected) {
                                     .SelectStockObject(BLACK_PEN)
                                     .DeleteObject(1)
                                     .RestoreDC(-1));
-  EXPECT_EQ(lines, (Lines{"1 0 0 RG", "1.5 w", "0 0 0 RG", "0.75 w", "1 0 0 RG", "1.5 w"}));
+  EXPECT_EQ(lines, (Lines{"1 0 0 RG", "1 J", "1 j", "1.5 w", "0 0 0 RG", "0 J", "0 j", "0.75 w", "1 0 0 RG", "1 J",
+                          "1 j", "1.5 w"}));
 }
 
 // A restore that closes a clip level: the pen and brush selected inside the
@@ -492,10 +705,8 @@ TEST_F(DrawingStateTest, RestoreClosesTheClipLevelOfTheSavedLevel) {
   parser().ApplyTextColor();
   parser().SetStateDirty(false);
   // After the "Q" the pen in force is written again and, in text mode, the
-  // text's fill; the restored stock pen's one-pixel width is then written
-  // once more by the rule for zero-width pens.
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})),
-            (Lines{"Q", "0 0 0 RG", "0 0 0 rg", "0.75 w", "0.75 w"}));
+  // text's fill; the restored stock pen is the same pen.
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"Q", "0 0 0 RG", "0 0 0 rg", "0.75 w"}));
   EXPECT_FALSE(parser().ClipActive());
   EXPECT_TRUE(parser().StateDirty());
   EXPECT_TRUE(parser().TextMode()) << "a restore keeps text mode";
@@ -508,7 +719,7 @@ TEST_F(DrawingStateTest, RestoreInTextModeWritesTheTextColourNotTheBrush) {
   Dispatch(RecordBytes(EMR_SAVEDC, {}));
   Dispatch(RecordBytes(EMR_SETTEXTCOLOR, {RGB(0, 255, 0)}));
   Dispatch(RecordBytes(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | GRAY_BRUSH}));
-  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"0 0 1 rg", "0.75 w"}));
+  EXPECT_EQ(Dispatch(RecordBytes(EMR_RESTOREDC, {0xFFFFFFFF})), (Lines{"0 0 1 rg"}));
   // Leaving text mode writes the restored white brush.
   EXPECT_EQ(Dispatch(RecordBytes(EMR_GDICOMMENT, {0})), (Lines{"1 1 1 rg"}));
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "metafile/TEMWParser.h"
@@ -24,6 +25,7 @@ namespace {
 using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
+using test::kNoBounds;
 using test::RecordBytes;
 
 class PathRecordsTest : public test::TranslatorFixture {};
@@ -37,19 +39,19 @@ Lines Concat(std::initializer_list<Lines> parts) {
 }
 
 // What EMR_BEGINPATH writes at the current position (0, 0).
-const Lines kBegin = {"0 842 m", "n", "0 842 m"};
+const Lines kBegin = {"0 842 m"};
 
 // ---- The bracket
 
 TEST_F(PathRecordsTest, BracketOfALineStrokedWithTheSolidPen) {
   const Lines lines = Translate(EmfBuilder().BeginPath().LineTo(40, 40).EndPath().StrokePath());
-  EXPECT_EQ(lines, (Lines{"0 842 m", "n", "0 842 m", "30 812 l", "S", "n"}));
+  EXPECT_EQ(lines, (Lines{"0 842 m", "30 812 l", "S", "n"}));
   EXPECT_FALSE(parser().Path().InPath);
 }
 
 TEST_F(PathRecordsTest, BracketStartsAtTheCurrentPosition) {
   const Lines lines = Translate(EmfBuilder().MoveTo(80, 80).BeginPath());
-  EXPECT_EQ(lines, (Lines{"60 782 m", "n", "60 782 m"}));
+  EXPECT_EQ(lines, (Lines{"60 782 m"}));
   EXPECT_TRUE(parser().Path().InPath);
 }
 
@@ -68,12 +70,12 @@ TEST_F(PathRecordsTest, PathPaintRecordsFollowPenBrushAndFillMode) {
       {"fill, alternate", EMR_FILLPATH, kSolidPen, kSolidBrush, ALTERNATE, {"f*", "n"}},
       {"fill, winding", EMR_FILLPATH, kSolidPen, kSolidBrush, WINDING, {"f", "n"}},
       {"fill, hollow", EMR_FILLPATH, kSolidPen, kHollowBrush, ALTERNATE, {"n"}},
-      {"stroke and fill, alternate", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, ALTERNATE, {"B*", "n"}},
-      {"stroke and fill, winding", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, WINDING, {"B", "n"}},
-      {"stroke and fill, null pen", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, ALTERNATE, {"f*", "n"}},
-      {"stroke and fill, null pen, winding", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, WINDING, {"f", "n"}},
-      {"stroke and fill, hollow", EMR_STROKEANDFILLPATH, kSolidPen, kHollowBrush, ALTERNATE, {"S", "n"}},
-      {"stroke and fill, nothing", EMR_STROKEANDFILLPATH, kNullPen, kHollowBrush, ALTERNATE, {"n", "n"}},
+      {"stroke and fill, alternate", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, ALTERNATE, {"h", "B*", "n"}},
+      {"stroke and fill, winding", EMR_STROKEANDFILLPATH, kSolidPen, kSolidBrush, WINDING, {"h", "B", "n"}},
+      {"stroke and fill, null pen", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, ALTERNATE, {"h", "f*", "n"}},
+      {"stroke and fill, null pen, winding", EMR_STROKEANDFILLPATH, kNullPen, kSolidBrush, WINDING, {"h", "f", "n"}},
+      {"stroke and fill, hollow", EMR_STROKEANDFILLPATH, kSolidPen, kHollowBrush, ALTERNATE, {"h", "S", "n"}},
+      {"stroke and fill, nothing", EMR_STROKEANDFILLPATH, kNullPen, kHollowBrush, ALTERNATE, {"h", "n", "n"}},
       {"stroke", EMR_STROKEPATH, kSolidPen, kSolidBrush, ALTERNATE, {"S", "n"}},
       {"stroke, null pen", EMR_STROKEPATH, kNullPen, kSolidBrush, ALTERNATE, {"n", "n"}},
   };
@@ -110,6 +112,76 @@ TEST_F(PathRecordsTest, ABracketNeverClosedIsNeverPainted) {
   const Lines lines = Translate(EmfBuilder().BeginPath().Rectangle({0, 0, 80, 40}).Polygon16({{0, 0}, {40, 40}}));
   EXPECT_EQ(lines, Concat({kBegin, {"0 842 60 -30 re", "0 842 m", "30 812 l", "h"}}));
   EXPECT_TRUE(parser().Path().InPath);
+}
+
+// The state that paints a path is the one in force at its painting record:
+// what is selected or clipped between the bracket and the paint is written
+// before the path, and what other records draw meanwhile goes beside it.
+TEST_F(PathRecordsTest, WhatHappensBeforeThePaintStandsBeforeThePath) {
+  struct TCase {
+    const char* Name;
+    std::function<void(EmfBuilder&)> Between;
+    DWORD Paint;
+    Lines Expected;
+  };
+  const Lines kPath = {"0 842 m", "0 842 60 -30 re"};
+  const TCase cases[] = {
+      {"a brush", [](EmfBuilder& b) { b.CreateBrush(1, BS_SOLID, RGB(255, 0, 0)).SelectObject(1); }, EMR_FILLPATH,
+       Concat({{"1 0 0 rg"}, kPath, {"f*", "n"}})},
+      {"a dashed pen", [](EmfBuilder& b) { b.CreatePen(1, PS_DASH, 2, RGB(0, 0, 255)).SelectObject(1); },
+       EMR_STROKEPATH, Concat({{"0 0 1 RG", "[4 4] 0 d", "1 J", "1 j", "1.5 w"}, kPath, {"S", "n"}})},
+      {"a clip", [](EmfBuilder& b) { b.IntersectClipRect({0, 0, 40, 40}); }, EMR_STROKEANDFILLPATH,
+       Concat({{"q", "0 842 30 -30 re", "W", "n"}, kPath, {"B*", "n"}})},
+      {"a line of its own", [](EmfBuilder& b) { b.LineTo(40, 40); }, EMR_FILLPATH,
+       Concat({{"0 842 m", "30 812 l", "S"}, kPath, {"f*", "n"}})},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EmfBuilder builder;
+    builder.Handles(2).BeginPath().Rectangle({0, 0, 80, 40}).EndPath();
+    c.Between(builder);
+    builder.Record(c.Paint, kNoBounds);
+    EXPECT_EQ(Translate(builder), c.Expected);
+  }
+}
+
+TEST_F(PathRecordsTest, StrokeAndFillClosesOpenFiguresBeforeStroking) {
+  const Lines lines = Translate(EmfBuilder()
+                                    .BeginPath()
+                                    .Polyline16({{0, 0}, {40, 40}, {80, 0}})
+                                    .Polygon16({{0, 80}, {40, 80}, {40, 120}})
+                                    .EndPath()
+                                    .StrokeAndFillPath());
+  EXPECT_EQ(lines, (Lines{"0 842 m", "0 842 m", "30 812 l", "60 842 l", "h", "0 782 m", "30 782 l",
+                          "30 752 l", "h", "B*", "n"}));
+
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .CreatePen(1, PS_SOLID, 20, 0)
+                                                            .SelectObject(1)
+                                                            .BeginPath()
+                                                            .Polyline16({{20, 20}, {120, 20}, {120, 120}})
+                                                            .EndPath()
+                                                            .StrokeAndFillPath());
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(60, 66, test::kBlackPixel)) << "the stroked closing edge, outside the fill";
+  EXPECT_TRUE(raster->Is(100, 50, test::kWhitePixel)) << "the white brush inside";
+}
+
+TEST_F(PathRecordsTest, APathIsFilledWithTheBrushSelectedAfterItsBracket) {
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .SelectStockObject(NULL_PEN)
+                                                            .BeginPath()
+                                                            .Rectangle({10, 10, 50, 50})
+                                                            .EndPath()
+                                                            .CreateBrush(1, BS_SOLID, RGB(255, 0, 0))
+                                                            .SelectObject(1)
+                                                            .IntersectClipRect({0, 0, 30, 100})
+                                                            .FillPath());
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(20, 30, test::kRedPixel));
+  EXPECT_TRUE(raster->Is(40, 30, test::kWhitePixel)) << "outside the clip set before the paint";
 }
 
 // ---- Current position and lines
@@ -191,7 +263,7 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
       {"polypolyline16", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYLINE16, {{{0, 0}, {40, 40}}, {{80, 0}, {80, 80}}}); },
        {"n", "0 842 m", "30 812 l", "60 842 m", "60 782 l", "S"}, {80, 80}},
       {"polypolygon16", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYGON16, {{{0, 0}, {40, 40}}, {{80, 0}, {80, 80}}}); },
-       {"n", "0 842 m", "30 812 l", "0 842 l", "60 842 m", "60 782 l", "60 842 l", "B*"}, {80, 80}},
+       {"n", "0 842 m", "30 812 l", "h", "60 842 m", "60 782 l", "h", "B*"}, {80, 80}},
       {"polypolygon of no figures", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYGON16, {}); }, {"n", "B*"},
        {80, 80}},
       {"polypolyline32",
@@ -203,7 +275,7 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
        [](EmfBuilder& b) {
          b.Record(EMR_POLYPOLYGON, test::kNoBounds, 2u, 3u, 0u, 2u, POINTL{0, 0}, POINTL{40, 40}, POINTL{80, 0});
        },
-       {"n", "0 842 m", "0 842 l", "30 812 m", "60 842 l", "30 812 l", "B*"}, {80, 80}},
+       {"n", "0 842 m", "h", "30 812 m", "60 842 l", "h", "B*"}, {80, 80}},
   };
   for (const TPolyCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -214,6 +286,22 @@ TEST_F(PathRecordsTest, PolyRecordsOutsideABracket) {
     EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
     EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
   }
+}
+
+// A polygon closed with "h" has its join at the first corner too; a line
+// back to the first point would leave a notch there with square ends.
+TEST_F(PathRecordsTest, APolyPolygonHasAllItsCornersJoined) {
+  const std::optional<test::RenderedPage> raster =
+      Render(EmfBuilder()
+                 .Handles(2)
+                 .ExtCreatePen(1, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 20, 0)
+                 .SelectObject(1)
+                 .SelectStockObject(NULL_BRUSH)
+                 .PolyPoly16(EMR_POLYPOLYGON16, {{{50, 50}, {150, 50}, {150, 150}, {50, 150}}}));
+  ASSERT_TRUE(raster);
+  EXPECT_TRUE(raster->Is(43, 43, test::kBlackPixel)) << "the mitred first corner";
+  EXPECT_TRUE(raster->Is(157, 157, test::kBlackPixel));
+  EXPECT_TRUE(raster->Is(100, 100, test::kWhitePixel));
 }
 
 TEST_F(PathRecordsTest, PolygonPaintFollowsPenBrushAndFillMode) {
@@ -256,7 +344,7 @@ TEST_F(PathRecordsTest, PolyRecordsInsideABracketAddToThePath) {
       {"polybezier: a figure of its own", [](EmfBuilder& b) { b.Poly16(EMR_POLYBEZIER16, kBezier4); },
        {"0 842 m", "30 812 60 812 60 842 c"}, {80, 80}},
       {"polypolygon", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYGON16, {{{0, 0}, {40, 40}}, {{80, 0}, {80, 80}}}); },
-       {"0 842 m", "30 812 l", "0 842 l", "60 842 m", "60 782 l", "60 842 l"}, {80, 80}},
+       {"0 842 m", "30 812 l", "h", "60 842 m", "60 782 l", "h"}, {80, 80}},
       {"polypolyline of no figures", [](EmfBuilder& b) { b.PolyPoly16(EMR_POLYPOLYLINE16, {}); }, {}, {80, 80}},
   };
   for (const TPolyCase& c : cases) {
@@ -264,7 +352,7 @@ TEST_F(PathRecordsTest, PolyRecordsInsideABracketAddToThePath) {
     EmfBuilder builder;
     builder.MoveTo(80, 80).BeginPath();
     c.Add(builder);
-    EXPECT_EQ(Translate(builder), Concat({{"60 782 m", "n", "60 782 m"}, c.Expected}));
+    EXPECT_EQ(Translate(builder), Concat({{"60 782 m"}, c.Expected}));
     EXPECT_EQ(parser().Path().CurrentPos.X, c.Position.X);
     EXPECT_EQ(parser().Path().CurrentPos.Y, c.Position.Y);
     EXPECT_TRUE(parser().Path().InPath);

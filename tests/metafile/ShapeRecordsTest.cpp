@@ -7,6 +7,8 @@
 // Scale 1, so the logical point (x, y) is written as (0.75 x, 842 - 0.75 y).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -26,6 +28,7 @@ using test::Bytes;
 using test::EmfBuilder;
 using test::Lines;
 using test::RecordBytes;
+using test::Xform;
 
 class ShapeRecordsTest : public test::TranslatorFixture {};
 
@@ -48,7 +51,7 @@ bool EndsWith(const std::string& line, const std::string& end) {
 }
 
 // What EMR_BEGINPATH writes at the current position (0, 0).
-const Lines kBegin = {"0 842 m", "n", "0 842 m"};
+const Lines kBegin = {"0 842 m"};
 
 // ---- Rectangles, rounded rectangles and ellipses
 
@@ -146,6 +149,61 @@ TEST_F(ShapeRecordsTest, ArcFollowsTheArcDirection) {
   EXPECT_EQ(parser().Path().CurrentPos.X, 0) << "an arc leaves the current position";
 }
 
+// Windows plays arcs counter-clockwise in logical space: a mapping that
+// mirrors one axis turns them round on the page, and two mirrored axes
+// keep them as they are. From the start radial (100, 50) to the end radial
+// (50, 0) is a quarter turn in logical space whatever the mapping; on the
+// page the other way round it would be three.
+TEST_F(ShapeRecordsTest, AMirroringMappingTurnsArcsRound) {
+  struct TCase {
+    const char* Name;
+    LONG ViewportX, ViewportY;
+  };
+  const TCase cases[] = {
+      {"y mirrored", 1, -1},
+      {"x mirrored", -1, 1},
+      {"both mirrored", -1, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto mapped = [&c] {
+      EmfBuilder b;
+      b.SetMapMode(MM_ANISOTROPIC).SetWindowExt(1, 1).SetViewportExt(c.ViewportX, c.ViewportY);
+      b.SetViewportOrg(200, 200);
+      return b;
+    };
+    EXPECT_EQ(CountOf(Translate(mapped().Arc({0, 0, 100, 100}, {100, 50}, {0, 50})), "c"), 2) << "half a turn";
+    EXPECT_EQ(CountOf(Translate(mapped().Arc({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+    EXPECT_EQ(CountOf(Translate(mapped().Pie({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+    EXPECT_EQ(CountOf(Translate(mapped().ArcTo({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+    EXPECT_EQ(CountOf(Translate(mapped().Chord({0, 0, 100, 100}, {100, 50}, {50, 0})), "c"), 1);
+  }
+  const Lines byWorld =
+      Translate(EmfBuilder().SetWorldTransform(Xform(1, 0, 0, -1, 0, 200)).Arc({0, 0, 100, 100}, {100, 50}, {50, 0}));
+  EXPECT_EQ(CountOf(byWorld, "c"), 1) << "a world transform that mirrors";
+}
+
+TEST_F(ShapeRecordsTest, ArcsUnderAMirroredYAxisRunTheOtherWayOnThePage) {
+  const std::optional<test::RenderedPage> raster = Render(EmfBuilder()
+                                                            .Handles(2)
+                                                            .SetMapMode(MM_ANISOTROPIC)
+                                                            .SetWindowExt(1, 1)
+                                                            .SetViewportExt(1, -1)
+                                                            .SetViewportOrg(0, 200)
+                                                            .CreatePen(1, PS_SOLID, 6, 0)
+                                                            .SelectObject(1)
+                                                            .Arc({0, 0, 100, 100}, {100, 50}, {50, 0})
+                                                            .MoveTo(240, 50)
+                                                            .AngleArc({200, 50}, 40, 0, 90));
+  ASSERT_TRUE(raster);
+  // Logical y runs up the page: from the right, counter-clockwise in
+  // logical space goes down the page.
+  EXPECT_TRUE(raster->Is(85, 185, test::kBlackPixel)) << "the arc's lower right";
+  EXPECT_TRUE(raster->Is(85, 115, test::kWhitePixel)) << "no arc at the upper right";
+  EXPECT_TRUE(raster->Is(228, 178, test::kBlackPixel)) << "the angle arc's lower right";
+  EXPECT_TRUE(raster->Is(228, 122, test::kWhitePixel)) << "no angle arc at the upper right";
+}
+
 TEST_F(ShapeRecordsTest, ChordEndsAtTheArcsFirstPoint) {
   EXPECT_EQ(Translate(EmfBuilder().Chord({0, 0, 100, 100}, {100, 50}, {50, 0})),
             Concat({kUpperRightQuarter, {"37.5 841.5 l", "B*"}}));
@@ -241,7 +299,7 @@ TEST_F(ShapeRecordsTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
        Concat({{"n", "1 0 0 RG"}, stroke, {"0 0 0 RG"}})},
       {"a wide pen of the same colour",
        [](EmfBuilder& b) { b.Handles(2).CreatePen(1, PS_SOLID, 4, RGB(0, 0, 255)).SelectObject(1); },
-       RGB(0, 0, 255), {"0 0 1 RG", "3 w"}, Concat({{"n", "0.75 w"}, stroke, {"3 w"}})},
+       RGB(0, 0, 255), {"0 0 1 RG", "1 J", "1 j", "3 w"}, Concat({{"n", "0.75 w", "0 J"}, stroke, {"3 w", "1 J"}})},
       {"the null pen does not hide a pixel",
        [](EmfBuilder& b) { b.SelectStockObject(BLACK_PEN).SelectStockObject(NULL_PEN); }, RGB(0, 0, 0),
        {"0 0 0 RG", "0.75 w"}, Concat({{"n"}, stroke})},
@@ -255,10 +313,11 @@ TEST_F(ShapeRecordsTest, PixelIsAStrokeAcrossOnePixelInItsOwnColour) {
   }
 }
 
-// Painting the pixel would end the path that the bracket is building.
-TEST_F(ShapeRecordsTest, PixelInsideABracketIsLeftOut) {
+// A pixel is no part of the path that the bracket is building: it is
+// painted beside it, and the path is stroked whole afterwards.
+TEST_F(ShapeRecordsTest, PixelInsideABracketIsPaintedBesideThePath) {
   EXPECT_EQ(Translate(EmfBuilder().BeginPath().LineTo(40, 40).SetPixel(0, 0, RGB(255, 0, 0)).EndPath().StrokePath()),
-            Concat({kBegin, {"30 812 l", "S", "n"}}));
+            (Lines{"n", "1 0 0 RG", "-0.375 842 m", "0.375 842 l", "S", "0 0 0 RG", "0 842 m", "30 812 l", "S", "n"}));
 }
 
 // ---- Filled regions: rectangles in logical units, taken as they are:
@@ -282,8 +341,11 @@ TEST_F(ShapeRecordsTest, FillRgnPaintsWithTheRecordsBrush) {
       {"a stock brush of its own colour", [](EmfBuilder&) {}, GRAY_BRUSH | ENHMETA_STOCK_OBJECT,
        Concat({{"0.502 0.502 0.502 rg"}, kTwoRectLines, {"f", "n", "1 1 1 rg"}})},
       {"a table brush of its own colour",
-       [](EmfBuilder& b) { b.Handles(2).CreateBrush(1, BS_HATCHED, RGB(255, 0, 0), 2); }, 1,
+       [](EmfBuilder& b) { b.Handles(2).CreateBrush(1, BS_SOLID, RGB(255, 0, 0)); }, 1,
        Concat({{"1 0 0 rg"}, kTwoRectLines, {"f", "n", "1 1 1 rg"}})},
+      {"a hatched table brush: its pattern",
+       [](EmfBuilder& b) { b.Handles(2).CreateBrush(1, BS_HATCHED, RGB(255, 0, 0), 2); }, 1,
+       Concat({{"/Pattern cs", "/P1 scn"}, kTwoRectLines, {"f", "n", "1 1 1 rg"}})},
       {"the null brush", [](EmfBuilder&) {}, NULL_BRUSH | ENHMETA_STOCK_OBJECT, Concat({kTwoRectLines, {"n"}})},
       {"an index outside the table: the selected brush", [](EmfBuilder&) {}, 7,
        Concat({kTwoRectLines, {"f", "n"}})},

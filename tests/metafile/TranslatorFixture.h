@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "platform/gdi/TMetafile.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/OperatorOrder.h"
+#include "tests/support/RenderedPage.h"
+#include "tests/support/PdfChecks.h"
 #include "tests/support/TempDir.h"
 
 namespace kelvo::test {
@@ -66,8 +69,9 @@ protected:
   TPDFPage& page() { return *doc.CurrentPage(); }
 
   // Translates the metafile on the page and returns the lines it wrote
-  // after the default state. The translator stays available as parser()
-  // for a look at the mirror, and for dispatching more records.
+  // after the default state, and the path it left held. The translator
+  // stays available as parser() for a look at the mirror, and for
+  // dispatching more records.
   Lines Translate(const EmfBuilder& builder) {
     Lines lines = TranslateAll(builder);
     // Every translation starts from the device context's one-pixel black
@@ -78,30 +82,61 @@ protected:
     return lines;
   }
 
-  // Every line the translation wrote, the default state included; their
-  // operators must stand in an order readers accept.
+  // Every line the translation wrote, the default state included, and
+  // after them the path the page still holds (written when something paints
+  // it); the written operators must stand in an order readers accept.
   Lines TranslateAll(const EmfBuilder& builder) {
     metafile_ = std::make_unique<TMetafile>(builder.Load());
-    // A translation starts with no path on the page.
-    page().MarkPathStart();
+    // Every translation has a page of its own, as in the document: what
+    // an earlier one wrote is not in force there.
+    parser_.reset();
+    if (translated_) doc.NewPage();
+    translated_ = true;
     const std::size_t mark = page().Content().Count();
     parser_ = std::make_unique<TEMWParser>(page());
     parser_->LoadMetafile(*metafile_);
     parser_->Execute();
-    const Lines lines = LinesSince(mark);
+    Lines lines = LinesSince(mark);
     EXPECT_TRUE(OperatorOrderIsValid(lines, ContentExtent::Fragment));
+    const Lines& held = page().HeldPath();
+    lines.insert(lines.end(), held.begin(), held.end());
     return lines;
+  }
+
+  // Translates the metafile, finishes the document and renders its last
+  // page at 96 dpi, where one pixel is one logical unit of the default mapping
+  // (from the page's top-left corner). Nullopt, with a failure, when qpdf
+  // or pdftoppm finds fault with the file.
+  std::optional<RenderedPage> Render(const EmfBuilder& builder) {
+    TranslateAll(builder);
+    parser_.reset();
+    const int pageNumber = static_cast<int>(doc.Pages().Count());
+    doc.EndDoc();
+    const std::string pdf = dir.File("t.pdf");
+    EXPECT_TRUE(QpdfCheck(pdf));
+    std::string error;
+    std::optional<RenderedPage> raster = RenderedPage::Render(pdf, dir.Path(), 96, &error, pageNumber, false);
+    EXPECT_TRUE(raster) << error;
+    return raster;
   }
 
   inline static const Lines kDefaultLines = {"0.75 w", "1 1 1 rg"};
 
   TEMWParser& parser() { return *parser_; }
 
-  // Lines written by one more record after the translation.
+  // Lines written by one more record after the translation, followed by
+  // what it added to the path the page holds.
   Lines Dispatch(const Bytes& record) {
     const std::size_t mark = page().Content().Count();
+    const Lines heldBefore = page().HeldPath();
     parser_->DispatchRecord(TEmfRecord(record));
-    return LinesSince(mark);
+    Lines lines = LinesSince(mark);
+    const Lines& held = page().HeldPath();
+    const bool grown =
+        held.size() >= heldBefore.size() && std::equal(heldBefore.begin(), heldBefore.end(), held.begin());
+    lines.insert(lines.end(), held.begin() + (grown ? static_cast<std::ptrdiff_t>(heldBefore.size()) : 0),
+                 held.end());
+    return lines;
   }
 
   // The page's lines from line Mark on.
@@ -120,6 +155,7 @@ protected:
 private:
   std::unique_ptr<TMetafile> metafile_;
   std::unique_ptr<TEMWParser> parser_;
+  bool translated_ = false;
 };
 
 }  // namespace kelvo::test

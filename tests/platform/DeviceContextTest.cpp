@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -151,8 +152,14 @@ TEST(DeviceContext, RestoreBringsBackEveryPartOfTheState) {
   SetViewportExtEx(dc.get(), 50, -50, nullptr);
   SetWindowOrgEx(dc.get(), 3, 4, nullptr);
   SetViewportOrgEx(dc.get(), 5, 6, nullptr);
+  SetROP2(dc.get(), R2_NOP);
+  SetMiterLimit(dc.get(), 3, nullptr);
   ASSERT_TRUE(RestoreDC(dc.get(), -1));
   EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(GetROP2(dc.get()), R2_COPYPEN);
+  float limit = 0;
+  ASSERT_TRUE(GetMiterLimit(dc.get(), &limit));
+  EXPECT_EQ(limit, 10);
   EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), GetStockObject(SYSTEM_FONT));
   EXPECT_EQ(GetBkMode(dc.get()), OPAQUE);
@@ -425,6 +432,53 @@ TEST(DeviceContext, ModesOutsideTheirRangeAreRefused) {
   EXPECT_EQ(GetTextAlign(dc.get()), 0xFFFFu);
   EXPECT_EQ(SetTextColor(dc.get(), PALETTEINDEX(2)), RGB(0, 0, 0));
   EXPECT_EQ(GetTextColor(dc.get()), PALETTEINDEX(2));
+  EXPECT_EQ(SetROP2(dc.get(), 0), 0);
+  EXPECT_EQ(SetROP2(dc.get(), 17), 0);
+  EXPECT_EQ(SetROP2(dc.get(), R2_WHITE), R2_COPYPEN);
+  EXPECT_EQ(GetROP2(dc.get()), R2_WHITE);
+  float previous = 0;
+  EXPECT_FALSE(SetMiterLimit(dc.get(), 0.5f, &previous));
+  EXPECT_FALSE(SetMiterLimit(dc.get(), std::numeric_limits<float>::quiet_NaN(), &previous));
+  EXPECT_TRUE(SetMiterLimit(dc.get(), 1, &previous));
+  EXPECT_EQ(previous, 10);
+}
+
+TEST(DeviceContext, ExtendedPensKeepTheirStyleEntriesAndSelectAsPens) {
+  LOGBRUSH brush;
+  brush.lbColor = RGB(1, 2, 3);
+  const DWORD dashes[] = {5, 2, 1};
+  const DWORD style = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL;
+  const HGDIOBJ pen = ExtCreatePen(style, 7, brush, 3, dashes);
+  ASSERT_EQ(GetObjectType(pen), OBJ_EXTPEN);
+  ASSERT_EQ(GetObjectA(pen, 0, nullptr), 24 + 12);
+  unsigned char bytes[36];
+  EXPECT_EQ(GetObjectA(pen, 35, bytes), 0) << "too small for the entries";
+  ASSERT_EQ(GetObjectA(pen, 36, bytes), 36);
+  EXTLOGPEN head;
+  std::memcpy(&head, bytes, sizeof head);
+  EXPECT_EQ(head.elpPenStyle, style);
+  EXPECT_EQ(head.elpWidth, 7u);
+  EXPECT_EQ(head.elpColor, RGB(1, 2, 3));
+  EXPECT_EQ(head.elpNumEntries, 3u);
+  DWORD entries[3];
+  std::memcpy(entries, bytes + 24, sizeof entries);
+  EXPECT_EQ(entries[2], 1u);
+
+  TDcPtr dc = NewDC();
+  SaveDC(dc.get());
+  EXPECT_EQ(SelectObject(dc.get(), pen), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), pen);
+  SaveDC(dc.get());
+  SelectObject(dc.get(), GetStockObject(WHITE_PEN));
+  RestoreDC(dc.get(), -1);
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), pen);
+
+  // A user style needs 1 to 16 entries; other styles take none.
+  const DWORD many[17] = {};
+  EXPECT_FALSE(ExtCreatePen(PS_USERSTYLE, 1, brush, 0, nullptr));
+  EXPECT_FALSE(ExtCreatePen(PS_USERSTYLE, 1, brush, 17, many));
+  const HGDIOBJ dashed = ExtCreatePen(PS_DASH, 1, brush, 3, dashes);
+  EXPECT_EQ(GetObjectA(dashed, 0, nullptr), 24);
 }
 
 TEST(DeviceContext, ExtentsFollowTheMapModeRules) {

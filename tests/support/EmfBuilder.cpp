@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/gdi/DibLayout.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/io/TMemoryStream.h"
 
 namespace kelvo::test {
@@ -48,6 +49,16 @@ EmfBuilder& EmfBuilder::CreateFont(DWORD ih, const FontSpec& f) {
   writer_.U32(ih).I32(f.height).I32(f.width).I32(f.escapement).I32(f.orientation).I32(f.weight);
   writer_.U8(f.italic).U8(f.underline).U8(f.strikeOut).U8(f.charSet).U8(0).U8(0).U8(0).U8(0);
   for (std::size_t i = 0; i < 32; ++i) writer_.U16(i < f.face.size() && i < 31 ? f.face[i] : 0);
+  writer_.EndRecord();
+  return *this;
+}
+
+EmfBuilder& EmfBuilder::ExtCreatePen(DWORD ih, DWORD style, DWORD width, COLORREF color,
+                                     const std::vector<DWORD>& entries) {
+  writer_.BeginRecord(EMR_EXTCREATEPEN);
+  writer_.U32(ih).U32(0).U32(0).U32(0).U32(0);
+  writer_.U32(style).U32(width).U32(BS_SOLID).U32(color).U32(0).U32(static_cast<DWORD>(entries.size()));
+  for (DWORD entry : entries) writer_.U32(entry);
   writer_.EndRecord();
   return *this;
 }
@@ -181,6 +192,14 @@ void EmfBuilder::PutDib(std::size_t fixedSize, const Bytes& dib, DWORD usage, st
   writer_.PatchU32(offBmiField + 12, static_cast<DWORD>(layout.BitsSize));
   writer_.Bytes({dib.data(), layout.InfoSize}).Align4();
   writer_.Bytes({dib.data() + layout.InfoSize, layout.BitsSize});
+}
+
+EmfBuilder& EmfBuilder::CreatePatternBrush(DWORD type, DWORD ih, const Bytes& dib, DWORD usage) {
+  writer_.BeginRecord(type);
+  writer_.U32(ih).U32(usage).U32(0).U32(0).U32(0).U32(0);
+  PutDib(32, dib, usage, 16);
+  writer_.EndRecord();
+  return *this;
 }
 
 EmfBuilder& EmfBuilder::BitBlt(const RECTL& bounds, const RECTL& dest, DWORD rop, POINTL src, const Bytes& dib) {

@@ -99,13 +99,14 @@ public:
   EmfBuilder& CreatePen(DWORD ih, DWORD style, LONG width, COLORREF color) {
     return Record(EMR_CREATEPEN, ih, style, width, 0, color);
   }
-  // EMR_EXTCREATEPEN without a bitmap or style entries.
-  EmfBuilder& ExtCreatePen(DWORD ih, DWORD style, DWORD width, COLORREF color) {
-    return Record(EMR_EXTCREATEPEN, ih, 0u, 0u, 0u, 0u, style, width, 0u, color, 0u, 0u);
-  }
+  // EMR_EXTCREATEPEN without a bitmap, with a solid brush and the style
+  // entries given.
+  EmfBuilder& ExtCreatePen(DWORD ih, DWORD style, DWORD width, COLORREF color, const std::vector<DWORD>& entries = {});
   EmfBuilder& CreateBrush(DWORD ih, DWORD style, COLORREF color, DWORD hatch = 0) {
     return Record(EMR_CREATEBRUSHINDIRECT, ih, style, color, hatch);
   }
+  // EMR_CREATEMONOBRUSH or EMR_CREATEDIBPATTERNBRUSHPT of a packed DIB.
+  EmfBuilder& CreatePatternBrush(DWORD type, DWORD ih, const Bytes& dib, DWORD usage = DIB_RGB_COLORS);
   EmfBuilder& CreateFont(DWORD ih, const FontSpec& font);
   EmfBuilder& SelectObject(DWORD ih) { return Record(EMR_SELECTOBJECT, ih); }
   EmfBuilder& SelectStockObject(DWORD index) { return Record(EMR_SELECTOBJECT, index | ENHMETA_STOCK_OBJECT); }

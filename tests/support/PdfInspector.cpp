@@ -104,7 +104,10 @@ PdfInspector::PdfInspector(std::string bytes) : bytes_(std::move(bytes)) {
       const std::size_t dataStart = streamAt + 12;
       if (obj.Length >= 0 && dataStart + static_cast<std::size_t>(obj.Length) + 11 <= b.size()) {
         obj.RawStream = b.substr(dataStart, static_cast<std::size_t>(obj.Length));
-        if (b.compare(dataStart + static_cast<std::size_t>(obj.Length), 11, "\r\nendstream") != 0)
+        // Pictures end their data right at "endstream", other streams with a line end.
+        const std::string endstream =
+            obj.Dictionary.find("/Subtype /Image") != std::string::npos ? "endstream" : "\r\nendstream";
+        if (b.compare(dataStart + static_cast<std::size_t>(obj.Length), endstream.size(), endstream) != 0)
           errors_.push_back("/Length of object " + std::to_string(number) + " does not end at endstream");
       } else {
         errors_.push_back("no usable /Length in object " + std::to_string(number));

@@ -17,7 +17,8 @@ struct PdfObject {
   // The text between the header line and "stream" (or "endobj").
   std::string Dictionary;
   bool HasStream = false;
-  // The raw bytes between "stream" CR LF and the CR LF before "endstream".
+  // The raw bytes between "stream" CR LF and the CR LF before "endstream"
+  // (pictures: "endstream" itself).
   std::string RawStream;
   // RawStream inflated when the dictionary names /FlateDecode.
   std::string Stream;
