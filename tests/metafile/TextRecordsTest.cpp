@@ -107,6 +107,16 @@ TEST_F(TextRecordsTest, AdvancesFollowTheXScaleOfTheWorldTransform) {
   EXPECT_TRUE(Has(lines, "3 0 Td"));
 }
 
+TEST_F(TextRecordsTest, AWorldTransformThatTurnsTheAxesTurnsTheText) {
+  // A quarter turn that takes logical x down the page: the reference point
+  // (100, -200) goes to (150, 75), the text runs downwards at its size.
+  const Lines lines = Translate(
+      WithFont().SetWorldTransform(test::Xform(0, 1, -1, 0, 0, 0)).ExtTextOutW(100, -200, u"ab", 0, {}, {20, 20}));
+  EXPECT_EQ(page().FontSize(), 10);
+  EXPECT_TRUE(Has(lines, "0 -10 10 0 150 767 Tm"));
+  EXPECT_TRUE(Has(lines, "1.5 0 Td"));
+}
+
 TEST_F(TextRecordsTest, SingleByteTextWithAndWithoutAdvances) {
   EXPECT_EQ(From(Translate(WithFont().ExtTextOutA(100, 200, "Ab", 0, {}, {30, 40})), "Tm"),
             (Lines{"10 0 0 10 75 692 Tm", "/TT1 1 Tf", "(A) Tj 2.25 0 Td", "(b) Tj 3 0 Td", "1 1 1 rg"}));
