@@ -21,6 +21,7 @@
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfLinks.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WmfBuilder.h"
 
 namespace kelvo {
 namespace {
@@ -79,6 +80,60 @@ const std::vector<TextLine> kLines = {
     {u"DejaVu Sans", u"\u00C6r\u00F8sk\u00F8bing na\u00EFve fa\u00E7ade \u20AC", false, 160},
     {u"Arial", u"Visit http://example.com/x today", true, 200},
 };
+
+// The boxes pdftotext gives the words of a file: left, top, right, bottom
+// in points from the top left of the page, and the word.
+struct WordBox {
+  double XMin, YMin, XMax, YMax;
+  std::string Word;
+};
+std::vector<WordBox> WordBoxes(const std::string& pdf) {
+  const test::CommandResult r = test::RunCommand({"pdftotext", "-bbox", pdf, "-"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  const std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  std::vector<WordBox> boxes;
+  for (auto it = std::sregex_iterator(r.Output.begin(), r.Output.end(), word); it != std::sregex_iterator(); ++it)
+    boxes.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+  return boxes;
+}
+
+TEST(TranslatedTextTest, TextWithoutAdvancesIsAlignedByItsWidth) {
+  // A placeable metafile of 1440 units per inch: x 720 is 36 points from
+  // the left; its TextOut records carry no advances.
+  const auto wmf = test::WmfBuilder(0, 0, 1440, 1440, 1440)
+                       .CreateFont(-240, 400, "Arial")
+                       .SelectObject(0)
+                       .SetBkMode(TRANSPARENT)
+                       .SetTextAlign(TA_CENTER | TA_BASELINE)
+                       .TextOut(720, 400, "Centred")
+                       .SetTextAlign(TA_RIGHT | TA_BASELINE)
+                       .TextOut(720, 800, "Right")
+                       .SetTextAlign(TA_LEFT | TA_BASELINE)
+                       .TextOut(720, 1200, "Left")
+                       .Build();
+  test::TempDir dir;
+  const std::string pdf = dir.File("wmf.pdf");
+  {
+    TPDFDocument doc;
+    doc.SetTranslator(&TEMWTranslator::Instance());
+    doc.SetFileName(pdf);
+    doc.BeginDoc();
+    doc.GetCanvas()->Draw(0, 0, test::LoadMetafileBytes(wmf));
+    doc.EndDoc();
+  }
+  // The extent is measured as GDI measures it, in whole pixels of the
+  // recording device per glyph, which the font's exact widths miss by a
+  // point or so over a word at 12 points; a width left out (the record's
+  // empty rectangle) would miss by half the word or all of it.
+  const std::vector<WordBox> words = WordBoxes(pdf);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0].Word, "Centred");
+  EXPECT_NEAR((words[0].XMin + words[0].XMax) / 2, 36, 1.5);
+  EXPECT_EQ(words[1].Word, "Right");
+  EXPECT_NEAR(words[1].XMax, 36, 1.5);
+  EXPECT_EQ(words[2].Word, "Left");
+  EXPECT_NEAR(words[2].XMin, 36, 0.5);
+}
 
 TEST(TranslatedTextTest, ReadersGetTheTextBackWhereTheMetafilePutsIt) {
   EmfBuilder b;
