@@ -2,9 +2,9 @@
 // One page of the document being generated: its size, its recording
 // surface, the content lines under construction and the state the drawing
 // and text operators keep between calls.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>

@@ -46,7 +46,7 @@ EmfBuilder WithFont(UINT align = kBaseline, const FontSpec& spec = {}) {
   return b;
 }
 
-// The logical font of a spec, realised as the shadow context realises it
+// The logical font of Spec, realised as the shadow context realises it
 // under MM_TEXT (a logical unit is a pixel).
 TRealizedFont Realized(const FontSpec& spec = {}) {
   LOGFONTW lf;
