@@ -358,7 +358,9 @@ TEST_F(BitmapRecordsTest, TransfersShowWhatLiesBeneathWhereTheyKeepIt) {
 
   using Draw = std::function<void(EmfBuilder&, int x, int y)>;
   const auto stretchBlt = [](DWORD rop, const Bytes& dib) -> Draw {
-    return [=](EmfBuilder& b, int x, int y) { b.StretchBlt({x, y, x + 20, y + 20}, {x, y, 20, 20}, rop, {0, 0, 2, 2}, dib); };
+    return [=](EmfBuilder& b, int x, int y) {
+      b.StretchBlt({x, y, x + 20, y + 20}, {x, y, 20, 20}, rop, {0, 0, 2, 2}, dib);
+    };
   };
   const auto bitBlt = [](DWORD rop, const Bytes& dib) -> Draw {
     return [=](EmfBuilder& b, int x, int y) { b.BitBlt({x, y, x + 20, y + 20}, {x, y, 2, 2}, rop, {}, dib); };
@@ -376,7 +378,8 @@ TEST_F(BitmapRecordsTest, TransfersShowWhatLiesBeneathWhereTheyKeepIt) {
     std::array<test::Rgb, 4> shown;
   };
   const std::vector<Case> cases = {
-      {"DSPDxax, EMR_STRETCHBLT", 0, stretchBlt(kDSPDxax, cross1), {orange, test::kBlackPixel, test::kBlackPixel, orange}},
+      {"DSPDxax, EMR_STRETCHBLT", 0, stretchBlt(kDSPDxax, cross1),
+       {orange, test::kBlackPixel, test::kBlackPixel, orange}},
       {"PSDPxax, EMR_STRETCHBLT", 0, stretchBlt(kPSDPxax, cross1),
        {test::kBlackPixel, orange, orange, test::kBlackPixel}},
       {"SRCAND, EMR_BITBLT", kNavy, bitBlt(SRCAND, cross24), {navy, test::kBlackPixel, test::kBlackPixel, navy}},
