@@ -23,5 +23,7 @@ inline constexpr const char* SMaskNeedsBitmap = "Create Mask available only for 
 inline constexpr const char* SNotValidImage = "Not valid image.";
 inline constexpr const char* SCCITTNeedsBitmap = "CCITT compression work only for bitmap";
 inline constexpr const char* SCannotConvertToUnicode = "Cannot convert text to unicode";
+inline constexpr const char* SCannotCreateURLToWatermark = "Cannot create URL to watermark";
+inline constexpr const char* SURLCannotBeEmpty = "URL cannot be empty";
 
 }  // namespace kelvo

@@ -4,6 +4,7 @@
 
 #include "core/PdfSyntax.h"
 #include "core/TPDFActions.h"
+#include "core/TPDFAnnotation.h"
 #include "core/TPDFDocument.h"
 #include "core/TPDFException.h"
 #include "core/TPDFFonts.h"
@@ -32,7 +33,7 @@ constexpr TPaperDimensions kPaperSizes[19] = {
 
 }  // namespace
 
-TPDFPage::TPDFPage(TPDFDocument& owner) : owner_(owner) {
+TPDFPage::TPDFPage(TPDFDocument& owner, bool isForm) : owner_(owner), isForm_(isForm) {
   pageID_ = owner_.GetNextID();
   scale_ = static_cast<long double>(owner_.Resolution()) / 72.0L;
   SetSize(2);
@@ -179,14 +180,26 @@ void TPDFPage::EndText() {
   inText_ = false;
 }
 
+TPDFActionAnnotation& TPDFPage::AddURLLink(const RECTL& rect, const std::string& url) {
+  if (isForm_) throw TPDFException(SCannotCreateURLToWatermark);
+  auto owned = std::make_unique<TPDFActionAnnotation>(*this);
+  TPDFActionAnnotation& link = *owned;
+  annotations_.push_back(std::move(owned));
+  link.SetRect(rect);
+  auto action = std::make_unique<TPDFURLAction>();
+  TPDFURLAction& address = *action;
+  link.SetAction(std::move(action));
+  address.SetURL(url);
+  link.SetBorder("[]");
+  return link;
+}
+
 void TPDFPage::NumberResources() {
   for (TPDFFont* font : pageFonts_)
     if (font->ObjectNumber() == -1 && font->UsedOnPage()) font->SetObjectNumber(owner_.GetNextID());
   for (TPDFImage* image : pageImages_)
     if (image->ObjectNumber() == -1) image->Save(owner_);
   SavePatterns();
-  for (auto& annotation : annotations_)
-    if (annotation->AnnotID == -1) annotation->AnnotID = owner_.GetNextID();
 }
 
 void TPDFPage::SavePage() {
@@ -201,7 +214,7 @@ void TPDFPage::SavePage() {
   NumberResources();
   resourcesID_ = owner_.GetNextID();
   contentsID_ = owner_.GetNextID();
-  for (auto& annotation : annotations_) annotation->Save(owner_);
+  for (auto& annotation : annotations_) annotation->Save();
 
   // Resource dictionary.
   owner_.StartObj(resourcesID_);
@@ -243,7 +256,7 @@ void TPDFPage::SavePage() {
   owner_.Write("/MediaBox [0 0 " + IntToStr(width_) + " " + IntToStr(height_) + "]");
   if (!annotations_.empty()) {
     owner_.Write("/Annots [");
-    for (auto& annotation : annotations_) owner_.Write(IntToStr(annotation->AnnotID) + " 0 R");
+    for (auto& annotation : annotations_) owner_.Write(IntToStr(annotation->ObjectNumber()) + " 0 R");
     owner_.Write("]");
   }
   owner_.EndDict();

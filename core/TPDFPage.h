@@ -2,10 +2,12 @@
 // One page of the document being generated: its size, its recording
 // surface, the content lines under construction and the state the drawing
 // and text operators keep between calls.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,8 +15,10 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
+#include "core/TTextAdvances.h"
 #include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
+#include "platform/base/WinTypes.h"
 #include "platform/io/TStringList.h"
 
 namespace kelvo {
@@ -23,12 +27,15 @@ class TPDFDocument;
 class TPDFFont;
 class TPDFImage;
 class TPDFCustomAnnotation;
+class TPDFActionAnnotation;
+struct TWidthTally;
 class TMetafile;
 class TMetafileCanvas;
 
 class TPDFPage {
 public:
-  explicit TPDFPage(TPDFDocument& owner);
+  // IsForm: the page belongs to a collection of form pages.
+  explicit TPDFPage(TPDFDocument& owner, bool isForm = false);
   ~TPDFPage();
   TPDFPage(const TPDFPage&) = delete;
   TPDFPage& operator=(const TPDFPage&) = delete;
@@ -164,7 +171,80 @@ public:
   // width (points) at the last text matrix.
   void DrawDecorations(long double width);
 
+  // ---- Text with advances
+  // Each character stands where the caller's advances put it: Dx holds one
+  // advance per byte, code unit or glyph in device units (empty: none, and
+  // the text is shown as TextOut and TextOutW show it). Dy, when given,
+  // holds a vertical advance for each (device units, y down) for text laid
+  // out in both directions; it may be empty. Glyphs are glyph indices of
+  // the Unicode variant of the active face.
+  void ExtTextOut(std::string_view text, std::span<const float> dx, long double x, long double y, long double angle,
+                  std::span<const float> dy = {});
+  void ExtTextOutW(std::u16string_view text, long double x, long double y, long double angle,
+                   std::span<const float> dx, std::span<const float> dy = {});
+  void ExtGlyphTextOut(std::span<const std::uint16_t> glyphs, long double x, long double y, long double angle,
+                       std::span<const float> dx, std::span<const float> dy = {});
+  // The same at a text matrix placed in points, with advances in text
+  // space (units of the font size).
+  void ShowTextDxAt(std::string_view text, const TTextAdvances& advances, long double x, long double y,
+                    long double angle);
+  void ShowTextWDxAt(std::u16string_view text, long double x, long double y, long double angle,
+                     const TTextAdvances& advances);
+  void ShowGlyphsAt(std::span<const std::uint16_t> glyphs, long double x, long double y, long double angle,
+                    const TTextAdvances* advances);
+  // At the current text matrix. Single-byte text is shown one byte per
+  // "Tj", each followed by its advance. UTF-16 text and glyphs are shown
+  // in runs whose characters the font's own advances place within the
+  // tolerance, the difference spread by the character spacing; "Td" puts
+  // each run at its exact start. Glyphs without advances: one "Tj".
+  void ShowTextDx(std::string_view text, const TTextAdvances& advances);
+  void ShowTextWDx(std::u16string_view text, const TTextAdvances& advances);
+  void ShowGlyphs(std::span<const std::uint16_t> glyphs, const TTextAdvances* advances);
+
+  // ---- Links
+  // A link annotation over a rectangle in device units (corners in any
+  // order) that opens URL; raises "Cannot create URL to watermark" on a
+  // form page.
+  TPDFActionAnnotation& AddURLLink(const RECTL& rect, const std::string& url);
+  const std::vector<std::unique_ptr<TPDFCustomAnnotation>>& Annotations() const { return annotations_; }
+  // A form page takes no links; every page the document makes is an
+  // ordinary one.
+  bool IsForm() const { return isForm_; }
+
 private:
+  // The automatic links of text shown at (X, Y) in device units: every
+  // address after a blank (or at the start) that begins with one of the
+  // URL prefixes becomes a link over its place. D: the text's ascent
+  // offset. The text before an address and the address are measured as
+  // the text's own operation measures them: single-byte text, UTF-16 text,
+  // or the sums of the caller's advances (Shown: the bytes, or the low
+  // bytes of the code units).
+  void ScanTextForLinks(std::string_view text, long double x, long double y, long double d);
+  void ScanTextWForLinks(std::u16string_view text, long double x, long double y, long double d);
+  void ScanAdvancesForLinks(std::string_view shown, std::span<const float> dx, long double x, long double y,
+                            long double d);
+  // Before(k): the width in device units of the first k characters, asked
+  // with rising k after each Restart. Of(start, address): the width of the
+  // address that begins at character Start.
+  struct TLinkMeasure {
+    std::function<void()> Restart;
+    std::function<long double(std::size_t)> Before;
+    std::function<long double(std::size_t, std::string_view)> Of;
+  };
+  void ScanForLinks(std::string_view shown, const TLinkMeasure& measure, long double x, long double y, long double d);
+  // Links are scanned for: unrotated text on an ordinary page of a
+  // document that makes them.
+  bool ScansForLinks(long double angle) const;
+  // The point in points where text placed at (X, Y) in device units starts:
+  // D below it in the direction of the rotated text.
+  TRealPoint TextOrigin(long double x, long double y, long double angle, long double d);
+  // How ShowAdvanceRuns reads the units it shows.
+  struct TRunSource;
+  // The runs of text with advances (the matching, spacing and placement of
+  // ShowTextWDx and ShowGlyphs).
+  void ShowAdvanceRuns(std::size_t count, const TTextAdvances& advances, TRunSource& source);
+  // Adds the widths of UTF-16 text, measured as RawTextWidthW measures.
+  void TallyWidthsW(TWidthTally& tally, std::u16string_view text);
   void NumberResources();
   // Writes "Tf" for Font as the given variant and records it.
   void WriteFontSelection(TPDFFont& font, bool unicode);
@@ -177,7 +257,6 @@ private:
   // Single-byte text of the active charset as UTF-16.
   std::u16string ConvertToUnicode(std::string_view text) const;
   // The width in points of text whose widths are summed in Tally.
-  struct TWidthTally;
   long double WidthOf(const TWidthTally& tally) const;
   // Ends what is left of a path: a clip's path object with "n"; a held
   // path that nothing painted is dropped.
@@ -207,6 +286,7 @@ private:
   int contentsID_ = 0;
   bool inText_ = false;
   bool pageInProgress_ = false;
+  bool isForm_ = false;
   std::unique_ptr<TMetafile> metafile_;
   std::unique_ptr<TMetafileCanvas> canvas_;
   bool fontChanged_ = true;

@@ -8,6 +8,7 @@
 #include "core/TPDFException.h"
 #include "core/TPDFFont.h"
 #include "core/TPDFPage.h"
+#include "core/TWidthTally.h"
 #include "core/TextHelpers.h"
 #include "fonts/TTTFData.h"
 #include "platform/text/CodePage.h"
@@ -39,27 +40,6 @@ void ForEachRun(std::u16string_view text, F&& run) {
 }
 
 }  // namespace
-
-// The sums of the width rule: every width, how many characters count for
-// character spacing (the last only when its width is not 0) and how many
-// blanks for word spacing (the last character never).
-struct TPDFPage::TWidthTally {
-  long double Sum = 0;
-  long long Count = 0;
-  long long Blanks = 0;
-  bool LastZero = false;
-  bool LastBlank = false;
-
-  void Add(long double width, bool blank) {
-    Sum += width;
-    ++Count;
-    if (blank) ++Blanks;
-    LastZero = width == 0;
-    LastBlank = blank;
-  }
-  long long Counted() const { return Count - (Count > 0 && LastZero ? 1 : 0); }
-  long long CountedBlanks() const { return Blanks - (Count > 0 && LastBlank ? 1 : 0); }
-};
 
 long double TPDFPage::WidthOf(const TWidthTally& tally) const {
   const TWrittenState& written = states_.Current();
@@ -159,30 +139,32 @@ long double TPDFPage::AscentOffset() {
 
 // ---- Text showing
 
+TRealPoint TPDFPage::TextOrigin(long double x, long double y, long double angle, long double d) {
+  const long double x0 = ToPageX(x);
+  const long double y0 = ToPageY(y);
+  if (angle == 0) return {x0, y0 - d};
+  const long double a = angle * kPi / 180;
+  return {x0 + d * std::sin(a), y0 - d * std::cos(a)};
+}
+
+bool TPDFPage::ScansForLinks(long double angle) const {
+  return angle == 0 && owner_.AutoCreateURL() && !isForm_;
+}
+
 void TPDFPage::TextOut(std::string_view text, long double x, long double y, long double angle) {
   if (text.empty()) return;
   const long double d = AscentOffset();
-  const long double x0 = ToPageX(x);
-  const long double y0 = ToPageY(y);
-  if (angle == 0) {
-    ShowTextAt(text, x0, y0 - d, angle);
-  } else {
-    const long double a = angle * kPi / 180;
-    ShowTextAt(text, x0 + d * std::sin(a), y0 - d * std::cos(a), angle);
-  }
+  const TRealPoint origin = TextOrigin(x, y, angle, d);
+  ShowTextAt(text, origin.x, origin.y, angle);
+  if (ScansForLinks(angle)) ScanTextForLinks(text, x, y, d);
 }
 
 void TPDFPage::TextOutW(std::u16string_view text, long double x, long double y, long double angle) {
   if (text.empty()) return;
   const long double d = AscentOffset();
-  const long double x0 = ToPageX(x);
-  const long double y0 = ToPageY(y);
-  if (angle == 0) {
-    ShowTextWAt(text, x0, y0 - d, angle);
-  } else {
-    const long double a = angle * kPi / 180;
-    ShowTextWAt(text, x0 + d * std::sin(a), y0 - d * std::cos(a), angle);
-  }
+  const TRealPoint origin = TextOrigin(x, y, angle, d);
+  ShowTextWAt(text, origin.x, origin.y, angle);
+  if (ScansForLinks(angle)) ScanTextWForLinks(text, x, y, d);
 }
 
 void TPDFPage::ShowTextAt(std::string_view text, long double x, long double y, long double angle) {
@@ -260,9 +242,7 @@ long double TPDFPage::RawTextWidth(std::string_view text) {
   return WidthOf(tally);
 }
 
-long double TPDFPage::RawTextWidthW(std::u16string_view text) {
-  if (text.empty()) return 0;
-  TWidthTally tally;
+void TPDFPage::TallyWidthsW(TWidthTally& tally, std::u16string_view text) {
   ForEachRun(text, [&](bool unicode, std::u16string_view run) {
     if (!unicode) {
       const TPDFFont& font = SingleByteMeasureFont();
@@ -277,6 +257,12 @@ long double TPDFPage::RawTextWidthW(std::u16string_view text) {
         tally.Add(font.CodeWidth(kNoGlyphMark), false);
     }
   });
+}
+
+long double TPDFPage::RawTextWidthW(std::u16string_view text) {
+  if (text.empty()) return 0;
+  TWidthTally tally;
+  TallyWidthsW(tally, text);
   return WidthOf(tally);
 }
 

@@ -9,7 +9,7 @@ TPDFPages::TPDFPages(TPDFDocument& owner, bool isForm) : owner_(owner), isForm_(
 TPDFPages::~TPDFPages() { Clear(); }
 
 TPDFPage* TPDFPages::Add() {
-  items_.push_back(std::make_unique<TPDFPage>(owner_));
+  items_.push_back(std::make_unique<TPDFPage>(owner_, isForm_));
   return items_.back().get();
 }
 

@@ -10,6 +10,7 @@
 #include "metafile/RegionRecords.h"
 #include "metafile/ShapeRecords.h"
 #include "metafile/StateRecords.h"
+#include "metafile/TextRecords.h"
 
 namespace kelvo {
 
@@ -38,7 +39,7 @@ constexpr TDispatch Keeps(TDispatch entry) {
   entry.KeepsTextMode = true;
   return entry;
 }
-constexpr TDispatch Text(DWORD type) { return {type, nullptr, true, true}; }
+constexpr TDispatch Text(DWORD type, TRecordHandler handler) { return {type, handler, true, true}; }
 
 // Row i is record type i.
 constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
@@ -125,8 +126,8 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Handled(EMR_SETDIBITSTODEVICE, HandleSetDIBitsToDevice),
     Handled(EMR_STRETCHDIBITS, HandleStretchDIBits),
     Keeps(Handled(EMR_EXTCREATEFONTINDIRECTW, HandleExtCreateFontIndirectW)),
-    Text(EMR_EXTTEXTOUTA),
-    Text(EMR_EXTTEXTOUTW),
+    Text(EMR_EXTTEXTOUTA, HandleExtTextOut),
+    Text(EMR_EXTTEXTOUTW, HandleExtTextOut),
     Figure(EMR_POLYBEZIER16, HandlePolyBezier16),
     Figure(EMR_POLYGON16, HandlePolygon16),
     Figure(EMR_POLYLINE16, HandlePolyline16),
@@ -150,7 +151,7 @@ constexpr std::array<TDispatch, kLastDispatchedRecord + 1> kRecords = {{
     Ignored(EMR_DRAWESCAPE),
     Ignored(EMR_EXTESCAPE),
     Ignored(EMR_RESERVED_107),
-    Text(EMR_SMALLTEXTOUT),
+    Text(EMR_SMALLTEXTOUT, HandleSmallTextOut),
     Ignored(EMR_FORCEUFIMAPPING),
     Ignored(EMR_NAMEDESCAPE),
     Ignored(EMR_COLORCORRECTPALETTE),

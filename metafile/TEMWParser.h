@@ -97,6 +97,8 @@ public:
   bool StateDirty() const { return stateDirty_; }
   // The fill colour the page holds by the translator's last write.
   COLORREF LastFillColor() const { return lastFillColor_; }
+  // A "Q" brought back the fill colour that the page held at its "q".
+  void FillColorRestored(COLORREF color) { lastFillColor_ = color; }
   // The shadow context keeps the world transform; otherwise OwnTransform.
   bool DCKeepsTransform() const { return dcKeepsTransform_; }
   const TTransformStack& OwnTransform() const { return ownTransform_; }
@@ -131,6 +133,9 @@ public:
   int ROP2() const { return rop2_; }
   // What a pen or brush of colour Color paints under the mix mode.
   COLORREF MixedColor(COLORREF color) const;
+  // The colour the selected brush gives the pattern of a bitmap transfer,
+  // which the mix mode does not reach.
+  COLORREF PatternColor() const;
   // Under R2_NOP pens and brushes paint nothing.
   bool PaintsNothing() const { return rop2_ == R2_NOP; }
   // A limit below 1 is refused, as GDI refuses it.
