@@ -441,8 +441,10 @@ public:
 
 private:
   // The one place where operator lines are formatted: the operands through
-  // FormatNum, one blank between them, then the operator.
+  // FormatOperand, one blank between them, then the operator.
   void AppendOperator(std::initializer_list<long double> operands, std::string_view op);
+  // An operand as written: FormatNum within the range that readers accept.
+  static std::string FormatOperand(long double value);
   struct TPagePattern {
     std::string Name;
     std::vector<std::string> Dictionary;

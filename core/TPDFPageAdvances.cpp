@@ -170,8 +170,8 @@ void TPDFPage::ShowTextDx(std::string_view text, const TTextAdvances& advances) 
   SelectFont(false);
   CurrentFont()->MarkUsedChars(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    AppendLine("(" + EscapeString(text.substr(i, 1)) + ") Tj " + FormatNum(advances.X(i)) + " " +
-               FormatNum(advances.Y(i)) + " Td");
+    AppendLine("(" + EscapeString(text.substr(i, 1)) + ") Tj " + FormatOperand(advances.X(i)) + " " +
+               FormatOperand(advances.Y(i)) + " Td");
   }
   if (Decorated(fontStyle_)) DrawDecorations(advances.SumX(text.size()) * fontSize_);
 }

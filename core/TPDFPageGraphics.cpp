@@ -95,10 +95,12 @@ long double TPDFPage::ToDeviceY(long double y) {
 
 namespace {
 
+std::string Operand(long double value) { return FormatNum(Clamped(value, kMaxOperand)); }
+
 std::string OperatorLine(std::initializer_list<long double> operands, std::string_view op) {
   std::string line;
   for (long double value : operands) {
-    line += FormatNum(Clamped(value, kMaxOperand));
+    line += Operand(value);
     line += ' ';
   }
   line += op;
@@ -112,6 +114,8 @@ std::string_view OperatorOf(std::string_view line) {
 }
 
 }  // namespace
+
+std::string TPDFPage::FormatOperand(long double value) { return Operand(value); }
 
 void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
   AppendLine(OperatorLine(operands, op));
@@ -518,7 +522,7 @@ void TPDFPage::SetDashLengths(const std::vector<long double>& lengths) {
   std::string pattern = "[";
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     if (i != 0) pattern += ' ';
-    pattern += FormatNum(Clamped(lengths[i] / scale_, kMaxOperand));
+    pattern += FormatOperand(lengths[i] / scale_);
   }
   pattern += "] 0";
   SetDash(pattern);
