@@ -129,16 +129,13 @@ void TPDFPage::CloseCanvas() {
     const TPoint size = translation->Size();
     if (size.X >= 1 && size.Y >= 1) {
       EndText();
-      const std::string oldText = content_.Text();
-      content_.Clear();
+      // The translated lines go before what the page held already.
+      const TPageContent earlier = std::move(content_);
       DiscardPath();
       translation->Execute();
       EndPathObject();
       EndText();
-      std::string text = content_.Text();
-      text += '\r';
-      text += oldText;
-      content_.SetText(text);
+      content_.FollowWith(earlier);
     }
   }
   metafile_.reset();
@@ -280,10 +277,9 @@ void TPDFPage::WriteContentStream() {
   const TStreamEncoding encoding = owner_.Compression() == TCompressionType::ctFlate
                                        ? TStreamEncoding::Deflate(TDeflateLevel::dlDefault)
                                        : TStreamEncoding::Plain();
-  TPDFStreamObject stream(owner_.Writer(), contentsID_, encoding);
-  content_.SaveToStream(stream.Data());
+  const std::string_view text = content_.Text();
+  TPDFStreamObject::Write(owner_.Writer(), contentsID_, encoding, {}, text.data(), text.size());
   content_.Clear();
-  stream.Finish({});
 }
 
 }  // namespace kelvo
