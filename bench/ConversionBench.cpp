@@ -162,7 +162,11 @@ int Pages(const fs::path& file, int pages) {
   // Each mode in a process of its own: the peak memory is then its own.
   for (bool onePass : {false, true}) {
     const pid_t child = fork();
-    if (child == 0) _exit(PagesRun(bytes, pages, onePass));
+    if (child == 0) {
+      const int rc = PagesRun(bytes, pages, onePass);
+      std::fflush(stdout);
+      _exit(rc);
+    }
     int rc = 1;
     if (child < 0 || waitpid(child, &rc, 0) != child || !WIFEXITED(rc) || WEXITSTATUS(rc) != 0) status = 1;
   }
@@ -179,7 +183,7 @@ int main(int argc, char** argv) {
     return Corpus(dir, rounds > 0 ? rounds : 1);
   }
   if (mode == "pages") {
-    const fs::path file = argc > 2 ? fs::path(argv[2]) : fs::path(KELVO_BENCH_CORPUS) / "libemf2svg/tests/resources/emf/test-056.emf";
+    const fs::path file = argc > 2 ? fs::path(argv[2]) : fs::path(KELVO_BENCH_CORPUS) / "libemf2svg/tests/resources/emf/test-014.emf";
     const int pages = argc > 3 ? std::atoi(argv[3]) : 10000;
     return Pages(file, pages > 0 ? pages : 1);
   }

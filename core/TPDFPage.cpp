@@ -279,7 +279,11 @@ void TPDFPage::WriteContentStream() {
                                        : TStreamEncoding::Plain();
   const std::string_view text = content_.Text();
   TPDFStreamObject::Write(owner_.Writer(), contentsID_, encoding, {}, text.data(), text.size());
+  // A written page stays in the document only for its number: what it
+  // held for drawing goes now, not when the document ends.
   content_.Clear();
+  path_.Clear();
+  states_.ShrinkToFit();
 }
 
 }  // namespace kelvo
