@@ -90,6 +90,12 @@ TSpan Visible(const TAxis& a, std::int64_t size) {
 
 // One destination pixel combined with its source value S and the pattern.
 void Combine(TBitmapPixels& target, int x, int y, DWORD rop, std::uint32_t pattern, std::uint32_t s) {
+  // SRCCOPY, by far the most common, stores the source as it is (a
+  // monochrome target its nearer index), whatever the destination holds.
+  if ((rop >> 16 & 0xFF) == 0xCC) {
+    target.Set(x, y, s);
+    return;
+  }
   if (target.BitsPerPixel() == 1) {
     // A monochrome bitmap combines its index bits.
     const std::uint32_t p = target.NearestIndex(pattern) != 0 ? ~0u : 0u;
