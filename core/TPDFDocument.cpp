@@ -2,8 +2,12 @@
 
 #include "core/Encryption.h"
 #include "core/PdfSyntax.h"
+#include "core/TPDFAcroForm.h"
 #include "core/TPDFException.h"
+#include "core/TPDFJSFList.h"
+#include "core/TPDFOutlines.h"
 #include "core/TPDFPage.h"
+#include "core/TPDFRadioGroup.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Shell.h"
 #include "platform/io/TFileStream.h"
@@ -17,6 +21,9 @@ TPDFDocument::TPDFDocument() {
   actions_ = std::make_unique<TPDFActions>(*this);
   fonts_ = std::make_unique<TPDFFonts>(*this);
   images_ = std::make_unique<TPDFImages>(*this);
+  outlines_ = std::make_unique<TPDFOutlines>(*this);
+  acroForm_ = std::make_unique<TPDFAcroForm>(*this);
+  jsFunctions_ = std::make_unique<TPDFJSFList>();
   docInfo_.Creator = "Tarvolin program";
   docInfo_.Producer = "Tarvolin 3.x";
   docInfo_.Author = "Windows 9x/NT/2000/XP User";
@@ -202,11 +209,16 @@ void TPDFDocument::Clear() {
   pagesID_ = 0;
   catalogID_ = 0;
   encryptID_ = 0;
+  ClearRadioGroups();
   images_->Clear();
   fonts_->Clear();
   pages_->Clear();
   actions_->Clear();
+  outlines_->Clear();
   currentPage_ = nullptr;
+  acroForm_->Clear();
+  jsFunctions_->Clear();
+  namedDests_.clear();
   writer_.Clear();
 }
 
@@ -243,6 +255,12 @@ void TPDFDocument::Save() {
   if (!onePass_)
     for (std::size_t i = 0; i < pages_->Count(); ++i) pages_->Items(i).SavePage();
   actions_->SaveAll();
+  const bool outline = outlines_->Count() > 0;
+  outlines_->Save();
+  for (auto& group : radioGroups_) group->Save();
+  const bool form = !acroForm_->IsEmpty();
+  if (form) acroForm_->Save();
+  const int destsTree = SaveNamedDests();
 
   StartObj(catalogID_);
   Write("/Type /Catalog");
@@ -262,8 +280,16 @@ void TPDFDocument::Save() {
   static const char* const kModes[] = {"/PageMode /UseNone", "/PageMode /UseOutlines", "/PageMode /UseThumbs",
                                        "/PageMode /FullScreen"};
   Write(kModes[static_cast<int>(pageMode_) & 3]);
+  if (outline) Write("/Outlines " + IntToStr(outlines_->ObjectNumber()) + " 0 R");
+  if (form) Write("/AcroForm " + IntToStr(acroForm_->ObjectNumber()) + " 0 R");
+  int namesID = 0;
+  if (jsFunctions_->Count() > 0 || !namedDests_.empty()) {
+    namesID = GetNextID();
+    Write("/Names " + IntToStr(namesID) + " 0 R");
+  }
   Write(">>");
   Write("endobj");
+  if (namesID != 0) SaveNames(namesID, destsTree);
 
   if (protectionEnabled_) {
     StartObj(encryptID_);

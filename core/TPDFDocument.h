@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TNamedDestRecord.h"
 #include "core/TPDFActions.h"
 #include "core/TPDFDocInfo.h"
 #include "core/TPDFFonts.h"
@@ -24,7 +25,11 @@ namespace kelvo {
 class TStream;
 class TGraphic;
 class TMetafileCanvas;
+class TPDFAcroForm;
+class TPDFJSFList;
+class TPDFOutlines;
 class TPDFPage;
+class TPDFRadioGroup;
 class TRecordingTranslator;
 
 class TPDFDocument {
@@ -66,6 +71,9 @@ public:
   void SaveInfo();
   void SaveXRef();
   void SaveTrailer();
+  // Writes the named destinations and returns the number of their name
+  // tree; 0, and nothing written, when there are none.
+  int SaveNamedDests();
 
   // Security values.
   void CalcFileID();
@@ -139,6 +147,16 @@ public:
   // The action joins the collection (and takes its object number); raises
   // "Generation PDF file not activated" outside generation.
   TPDFAction& AppendAction(std::unique_ptr<TPDFAction> action);
+  TPDFOutlines& Outlines() { return *outlines_; }
+  TPDFJSFList& JSFunctions() { return *jsFunctions_; }
+  TPDFAcroForm& AcroForm() { return *acroForm_; }
+  // The radio-button groups, which the document owns.
+  const std::vector<std::unique_ptr<TPDFRadioGroup>>& RadioGroups() const { return radioGroups_; }
+  TPDFRadioGroup& AddRadioGroup(std::string name);
+  void ClearRadioGroups();
+  const TNamedDestRecordArray& NamedDests() const { return namedDests_; }
+  // A destination at device height Top of page PageIndex (from 0).
+  void AddNamedDest(std::string name, int pageIndex, int top);
   TPDFPage* CurrentPage() const { return currentPage_; }
   HDC ReferenceDC() const { return referenceDC_; }
   int ObjectCount() const { return writer_.ObjectCount(); }
@@ -155,22 +173,30 @@ private:
   void RefuseWhileGenerating() const;
   void AcquireReferenceDC();
   void ReleaseReferenceDC();
+  // The names dictionary under NamesID, with the named destinations' tree
+  // DestsTree (0: none) and the document scripts.
+  void SaveNames(int namesID, int destsTree);
 
+  TNamedDestRecordArray namedDests_;
   TPDFWriter writer_;
   int encryptID_ = 0;
   int pagesID_ = 0;
   int catalogID_ = 0;
   std::int32_t xrefOffset_ = 0;
+  std::unique_ptr<TPDFAcroForm> acroForm_;
+  std::unique_ptr<TPDFJSFList> jsFunctions_;
   std::string fileName_;
   std::unique_ptr<TPDFPages> pages_;
   std::unique_ptr<TPDFActions> actions_;
   std::unique_ptr<TPDFFonts> fonts_;
   std::unique_ptr<TPDFImages> images_;
+  std::vector<std::unique_ptr<TPDFRadioGroup>> radioGroups_;
   TCompressionType compression_ = TCompressionType::ctNone;
   TPDFDocInfo docInfo_;
   TPageLayout pageLayout_ = TPageLayout::plSinglePage;
   TPageMode pageMode_ = TPageMode::pmUseNone;
   TPDFPage* currentPage_ = nullptr;
+  std::unique_ptr<TPDFOutlines> outlines_;
   bool protectionEnabled_ = false;
   std::string userPassword_;
   std::string ownerPassword_;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "platform/gdi/ModuleLookup.h"
 #include "platform/gdi/RasterOperation.h"
 #include "platform/gdi/TBitmap.h"
+#include "platform/gdi/TBitmapPixels.h"
 #include "platform/gdi/TDibSource.h"
 
 namespace kelvo {
@@ -95,8 +98,85 @@ TImageEncoding PictureEncoding(const TEMWParser& parser) {
   return parser.Page().Owner().EMFImageAsJpeg() ? TImageEncoding::ieJPEG : TImageEncoding::ieFlate;
 }
 
-int Register(TEMWParser& parser, TGraphic& picture, TImageEncoding encoding) {
-  return parser.Page().Owner().AddImage(picture, encoding, -1, false, -1);
+int Register(TEMWParser& parser, TGraphic& picture, TImageEncoding encoding, int maskIndex = -1) {
+  return parser.Page().Owner().AddImage(picture, encoding, maskIndex, false, -1);
+}
+
+// Paints the whole of a scratch bitmap by an operation that reads no
+// source (BLACKNESS, WHITENESS).
+void PaintWhole(HDC dc, int width, int height, DWORD rop) {
+  StretchBlt(dc, 0, 0, width, height, nullptr, 0, 0, 1, 1, rop);
+}
+
+const TBitmapPixels& PixelsOf(const HGDIOBJ& bitmap) { return *BitmapPixelsOf(bitmap); }
+
+// A pixel as the transfers combine it: the index bit of a monochrome
+// bitmap, the colour of any other.
+std::uint32_t CombinedValue(const TBitmapPixels& pixels, int x, int y) {
+  return pixels.BitsPerPixel() == 1 ? pixels.GetBit(x, y) : pixels.Get(x, y) & 0x00FFFFFF;
+}
+
+// Registers the picture of a transfer whose result depends on what lies
+// beneath: the transfer drawn over an all-white and over an all-black
+// destination, of which Shown is the one that stands for the picture.
+// Where both give the destination back, a stencil masks the picture out,
+// so that what the page holds there shows through; where the transfer
+// combines with the destination in another way, Shown's pixels stay. -1,
+// registering nothing, when it gives the destination back everywhere.
+int RegisterOverDestination(TEMWParser& parser, TBitmap& shown, const TBitmapPixels& overWhite,
+                            const TBitmapPixels& overBlack, TImageEncoding encoding) {
+  const int width = overWhite.Width(), height = overWhite.Height();
+  const std::uint32_t white = overWhite.BitsPerPixel() == 1 ? 1 : kWhitePixel;
+  TBitmap stencil;
+  {
+    const HGDIOBJ bits = CreateBitmap(width, height, 1, 1, nullptr);
+    if (!bits)
+      throw EOutOfResources("Bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels is too large");
+    stencil.SetHandle(bits);
+  }
+  // White (1) marks the pixels masked out.
+  TBitmapPixels& mask = *BitmapPixelsOf(stencil.Handle());
+  std::uint64_t transparent = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (ClassifyRopPixel(CombinedValue(overWhite, x, y), CombinedValue(overBlack, x, y), white) ==
+          TRopPixelKind::rkTransparent) {
+        mask.SetBit(x, y, 1);
+        ++transparent;
+      }
+  if (transparent == 0) return Register(parser, shown, encoding);
+  if (transparent == static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) return -1;
+  const int maskIndex = parser.Page().Owner().AddImage(stencil, TImageEncoding::ieG4, -1, true, 0x00FFFFFF);
+  return Register(parser, shown, encoding, maskIndex);
+}
+
+// Draws a transfer into the context of a scratch bitmap.
+using TTransfer = std::function<void(HDC)>;
+
+// Registers the picture of a transfer into a scratch bitmap of Width x
+// Height. One whose result does not depend on the destination is drawn as
+// it always was, over white with the white brush; one that does is drawn
+// with the selected brush as its pattern and shows what lies beneath
+// where it leaves the destination as it is. -1 when nothing shows.
+int RegisterTransfer(TEMWParser& parser, int width, int height, DWORD rop, const TTransfer& draw) {
+  if (!RopUsesDestination(rop)) {
+    TBitmap scratch;
+    SizeScratch(scratch, width, height);
+    draw(scratch.Canvas().Handle());
+    return Register(parser, scratch, PictureEncoding(parser));
+  }
+  const COLORREF pattern = parser.PatternColor();
+  TBitmap overWhite, overBlack;
+  SizeScratch(overWhite, width, height);
+  SizeScratch(overBlack, width, height);
+  PaintWhole(overBlack.Canvas().Handle(), width, height, BLACKNESS);
+  for (TBitmap* scratch : {&overWhite, &overBlack}) {
+    scratch->Canvas().SetBrushColor(pattern);
+    draw(scratch->Canvas().Handle());
+  }
+  return RegisterOverDestination(parser, overWhite, PixelsOf(overWhite.Handle()), PixelsOf(overBlack.Handle()),
+                                 PictureEncoding(parser));
 }
 
 bool HasArea(const RECTL& r) {
@@ -201,6 +281,10 @@ public:
   }
   ~TMonochromeTarget() {
     SelectObject(dc_, previous_);
+    if (brush_) {
+      SelectObject(dc_, previousBrush_);
+      DeleteObject(brush_);
+    }
     DeleteObject(bitmap_);
     DeleteDC(dc_);
     ReleaseDC(nullptr, screen_);
@@ -210,12 +294,19 @@ public:
 
   HDC DC() const { return dc_; }
   const HGDIOBJ& Bitmap() const { return bitmap_; }
+  // A solid brush of the colour as the pattern of the transfers (once).
+  void SelectPattern(COLORREF color) {
+    brush_ = CreateSolidBrush(color);
+    previousBrush_ = SelectObject(dc_, brush_);
+  }
 
 private:
   HGDIOBJ bitmap_;
   HDC screen_ = nullptr;
   HDC dc_ = nullptr;
   HGDIOBJ previous_;
+  HGDIOBJ brush_;
+  HGDIOBJ previousBrush_;
 };
 
 // A bitmap that holds another's bitmap object for a while and gives it
@@ -236,16 +327,33 @@ void StretchDIBitsMonochrome(TEMWParser& parser, const TEmfRecord& record, const
   // A top-down DIB sizes the bitmap by its number of rows.
   const int width = static_cast<int>(dib.Format.Width);
   const int height = static_cast<int>(dib.Format.Height);
+  const DWORD rop = record.U32(TEmrStretchDIBits::dwRop);
+  const auto draw = [&](HDC dc) {
+    StretchDIBits(dc, 0, 0, width, height, record.I32(TEmrStretchDIBits::xSrc), record.I32(TEmrStretchDIBits::ySrc),
+                  record.I32(TEmrStretchDIBits::cxSrc), record.I32(TEmrStretchDIBits::cySrc), dib.Bits, dib.Info,
+                  dib.Usage, rop);
+  };
   int index = 0;
   {
+    // The new bitmap is black: the picture is drawn over black. A result
+    // that depends on the destination is drawn over white too, with the
+    // selected brush, to tell where the destination shows through.
     TMonochromeTarget target(width, height);
-    StretchDIBits(target.DC(), 0, 0, width, height, record.I32(TEmrStretchDIBits::xSrc),
-                  record.I32(TEmrStretchDIBits::ySrc), record.I32(TEmrStretchDIBits::cxSrc),
-                  record.I32(TEmrStretchDIBits::cySrc), dib.Bits, dib.Info, dib.Usage,
-                  record.U32(TEmrStretchDIBits::dwRop));
+    std::optional<TMonochromeTarget> overWhite;
+    if (RopUsesDestination(rop)) {
+      target.SelectPattern(parser.PatternColor());
+      overWhite.emplace(width, height);
+      overWhite->SelectPattern(parser.PatternColor());
+      PaintWhole(overWhite->DC(), width, height, WHITENESS);
+      draw(overWhite->DC());
+    }
+    draw(target.DC());
     TBorrowedBitmap picture(target.Bitmap());
-    index = Register(parser, picture.Bitmap(), TImageEncoding::ieG4);
+    index = overWhite ? RegisterOverDestination(parser, picture.Bitmap(), PixelsOf(overWhite->Bitmap()),
+                                                PixelsOf(target.Bitmap()), TImageEncoding::ieG4)
+                      : Register(parser, picture.Bitmap(), TImageEncoding::ieG4);
   }
+  if (index < 0) return;
   const LONG x = record.I32(TEmrStretchDIBits::xDest), y = record.I32(TEmrStretchDIBits::yDest);
   const LONG cx = record.I32(TEmrStretchDIBits::cxDest), cy = record.I32(TEmrStretchDIBits::cyDest);
   if (!parser.World().AxisAligned() && ShowTurned(parser, index, x, y, cx, cy)) return;
@@ -278,16 +386,12 @@ void HandleBitBlt(TEMWParser& parser, const TEmfRecord& record) {
     if (cx != 0 && cy != 0) parser.ApplyBrushColor(!parser.StateDirty());
     FillDestination(parser, record);
   } else {
-    int index = 0;
-    {
-      TBitmap scratch;
-      SizeScratch(scratch, cx, cy);
-      StretchDIBits(scratch.Canvas().Handle(), 0, 0, cx, cy, record.I32(TEmrBitBlt::xSrc),
+    const int index = RegisterTransfer(parser, cx, cy, rop, [&](HDC dc) {
+      StretchDIBits(dc, 0, 0, cx, cy, record.I32(TEmrBitBlt::xSrc),
                     DibSourceY(dib.Format, record.I32(TEmrBitBlt::ySrc), cy), cx, cy, dib.Bits, dib.Info, dib.Usage,
                     rop);
-      index = Register(parser, scratch, PictureEncoding(parser));
-    }
-    ShowAtBlitBounds(parser, index, record);
+    });
+    if (index >= 0) ShowAtBlitBounds(parser, index, record);
   }
   if (wasTextMode) parser.SetTextMode(true);
 }
@@ -312,13 +416,12 @@ void HandleStretchBlt(TEMWParser& parser, const TEmfRecord& record) {
     const int w = static_cast<int>(dib.Format.Width), h = static_cast<int>(dib.Format.Height);
     SizeScratch(whole, w, h);
     StretchDIBits(whole.Canvas().Handle(), 0, 0, w, h, 0, 0, w, h, dib.Bits, dib.Info, dib.Usage, SRCCOPY);
-    TBitmap stretched;
-    SizeScratch(stretched, static_cast<int>(width), static_cast<int>(height));
-    StretchBlt(stretched.Canvas().Handle(), 0, 0, static_cast<int>(width), static_cast<int>(height),
-               whole.Canvas().Handle(), 0, 0, w, h, record.U32(TEmrStretchBlt::dwRop));
-    index = Register(parser, stretched, PictureEncoding(parser));
+    const int sw = static_cast<int>(width), sh = static_cast<int>(height);
+    index = RegisterTransfer(parser, sw, sh, record.U32(TEmrStretchBlt::dwRop), [&](HDC dc) {
+      StretchBlt(dc, 0, 0, sw, sh, whole.Canvas().Handle(), 0, 0, w, h, record.U32(TEmrStretchBlt::dwRop));
+    });
   }
-  ShowAtBlitBounds(parser, index, record);
+  if (index >= 0) ShowAtBlitBounds(parser, index, record);
 }
 
 // Placed at the top-left corner of the bounds and sized from the DIB's
@@ -359,15 +462,12 @@ void HandleStretchDIBits(TEMWParser& parser, const TEmfRecord& record) {
   }
   const int cx = record.I32(TEmrStretchDIBits::cxSrc), cy = record.I32(TEmrStretchDIBits::cySrc);
   if (!Drawable(cx, cy)) return;
-  int index = 0;
-  {
-    TBitmap scratch;
-    SizeScratch(scratch, cx, cy);
-    StretchDIBits(scratch.Canvas().Handle(), 0, 0, cx, cy, record.I32(TEmrStretchDIBits::xSrc),
-                  record.I32(TEmrStretchDIBits::ySrc), cx, cy, dib.Bits, dib.Info, dib.Usage,
-                  record.U32(TEmrStretchDIBits::dwRop));
-    index = Register(parser, scratch, PictureEncoding(parser));
-  }
+  const DWORD rop = record.U32(TEmrStretchDIBits::dwRop);
+  const int index = RegisterTransfer(parser, cx, cy, rop, [&](HDC dc) {
+    StretchDIBits(dc, 0, 0, cx, cy, record.I32(TEmrStretchDIBits::xSrc), record.I32(TEmrStretchDIBits::ySrc), cx, cy,
+                  dib.Bits, dib.Info, dib.Usage, rop);
+  });
+  if (index < 0) return;
   ShowAtBounds(parser, index, record.Rect(TEmrStretchDIBits::rclBounds), record.I32(TEmrStretchDIBits::xDest),
                record.I32(TEmrStretchDIBits::yDest), record.I32(TEmrStretchDIBits::cxDest),
                record.I32(TEmrStretchDIBits::cyDest));

@@ -353,6 +353,12 @@ COLORREF TEMWParser::MixedColor(COLORREF color) const {
   }
 }
 
+COLORREF TEMWParser::PatternColor() const {
+  COLORREF color = brush_.Color;
+  ResolvePaletteIndex(color);
+  return color;
+}
+
 void TEMWParser::SetArcDirection(int direction) { path_.ArcCounterClockwise = direction == AD_COUNTERCLOCKWISE; }
 
 // The translator keeps its own transform stack only when the shadow context

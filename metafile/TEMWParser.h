@@ -133,6 +133,9 @@ public:
   int ROP2() const { return rop2_; }
   // What a pen or brush of colour Color paints under the mix mode.
   COLORREF MixedColor(COLORREF color) const;
+  // The colour the selected brush gives the pattern of a bitmap transfer,
+  // which the mix mode does not reach.
+  COLORREF PatternColor() const;
   // Under R2_NOP pens and brushes paint nothing.
   bool PaintsNothing() const { return rop2_ == R2_NOP; }
   // A limit below 1 is refused, as GDI refuses it.

@@ -24,4 +24,18 @@ bool RopUsesSource(DWORD rop) {
   return ((index >> 2) & 0x33) != (index & 0x33);
 }
 
+bool RopUsesDestination(DWORD rop) {
+  const unsigned index = (rop >> 16) & 0xFF;
+  // The same with the positions of d = 1 against those of d = 0.
+  return ((index >> 1) & 0x55) != (index & 0x55);
+}
+
+TRopPixelKind ClassifyRopPixel(std::uint32_t overWhite, std::uint32_t overBlack, std::uint32_t white) {
+  // Bit by bit: a bit that is 1 over white and 0 over black is the
+  // destination's; one that is equal both times is the transfer's own.
+  if (overWhite == white && overBlack == 0) return TRopPixelKind::rkTransparent;
+  if (overWhite == overBlack) return TRopPixelKind::rkOpaque;
+  return TRopPixelKind::rkDependent;
+}
+
 }  // namespace kelvo

@@ -32,5 +32,16 @@ std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source, 
 
 // Whether the result depends on the source at all.
 bool RopUsesSource(DWORD rop);
+// Whether it depends on the destination at all.
+bool RopUsesDestination(DWORD rop);
+
+// What a transfer makes of a pixel of the destination it lands on, told
+// from what it gives over an all-white and over an all-black destination:
+// rkTransparent where it gives the destination back both times, rkOpaque
+// where it gives the same whatever lies beneath, rkDependent where it
+// combines with it otherwise (inverts it, say). White is the value of a
+// white pixel (1 for an index bit, kWhitePixel for a colour).
+enum class TRopPixelKind { rkTransparent, rkOpaque, rkDependent };
+TRopPixelKind ClassifyRopPixel(std::uint32_t overWhite, std::uint32_t overBlack, std::uint32_t white);
 
 }  // namespace kelvo

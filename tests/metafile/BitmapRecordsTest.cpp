@@ -6,6 +6,8 @@
 // Scale 1, so the logical point (x, y) is written as (0.75 x, 842 - 0.75 y).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfImages.h"
 #include "tests/support/PdfInspector.h"
+#include "tests/support/RenderedPage.h"
 
 namespace kelvo {
 namespace {
@@ -305,6 +308,120 @@ TEST_F(BitmapRecordsTest, TurningTransformsTurnThePictureAndMirroringOnesDoNot) 
   const Lines upright = ImageLines("Im1", "0", "834.5", "15", "7.5");
   expected.insert(expected.end(), upright.begin(), upright.end());
   EXPECT_EQ(lines, expected);
+}
+
+// ---- Raster operations that keep the destination
+
+constexpr DWORD kDSPDxax = 0x00E20746;  // the brush where the source is 1
+constexpr DWORD kPSDPxax = 0x00B8074A;  // the brush where the source is 0
+
+// What a transfer leaves as it was shows through a stencil; what it covers
+// is drawn with the selected brush; a result that leaves everything as it
+// was draws nothing.
+TEST_F(BitmapRecordsTest, AResultThatKeepsTheDestinationIsMaskedWhereItDoes) {
+  EmfBuilder b;
+  b.Handles(2).CreateBrush(1, BS_SOLID, RGB(255, 0, 0)).SelectObject(1);
+  b.StretchDIBits({0, 0, 20, 10}, {0, 0, 2, 1}, {0, 0, 2, 1}, SRCPAINT, Dib24({{kBlack, kWhite}}));
+  b.StretchBlt({0, 0, 20, 10}, {0, 0, 2, 1}, kDSPDxax, {0, 0, 2, 1}, Dib24({{kWhite, kBlack}}));
+  b.StretchDIBits({0, 0, 20, 10}, {0, 0, 2, 1}, {0, 0, 2, 1}, SRCPAINT, Dib24({{kBlack, kBlack}}));
+  const Lines lines = Translate(b);
+  ASSERT_EQ(doc.Images().Count(), 4u) << "a stencil and a picture each, nothing for the last";
+  for (std::size_t mask : {0u, 2u}) {
+    EXPECT_TRUE(Image(mask).IsMask());
+    EXPECT_EQ(Image(mask).Encoding(), TImageEncoding::ieG4);
+    EXPECT_EQ(Image(mask + 1).MaskIndex(), static_cast<int>(mask));
+    EXPECT_FALSE(Image(mask + 1).IsMask());
+  }
+  EXPECT_EQ(SamplesOf(Image(1)), (Picture{{kWhite, kWhite}}));
+  EXPECT_EQ(SamplesOf(Image(3)), (Picture{{kRed, kWhite}})) << "the brush, not white, where the source is 1";
+  Lines expected = {"1 0 0 rg"};  // the brush's selection
+  for (const char* name : {"Im1", "Im3"}) {
+    const Lines shown = ImageLines(name, "0", "834.5", "15", "7.5");
+    expected.insert(expected.end(), shown.begin(), shown.end());
+  }
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(BitmapRecordsTest, TransfersShowWhatLiesBeneathWhereTheyKeepIt) {
+  constexpr COLORREF kOrange = RGB(255, 160, 0), kNavy = RGB(0, 0, 128);
+  const test::Rgb orange{255, 160, 0}, navy{0, 0, 128}, red{255, 0, 0};
+  // 2 x 2 sources, shown 10 pixels a source pixel: white and black
+  // crosswise.
+  const Picture cross = {{kWhite, kBlack}, {kBlack, kWhite}};
+  const Bytes cross24 = Dib24(cross);
+  DibShape oneBit = Shape(Header::Info, 1, BI_RGB, 2, 2);
+  oneBit.Table = {Ref(kBlack), Ref(kWhite)};
+  const Bytes cross1 = BuildDib(oneBit, {{1, 0}, {0, 1}}).Packed();
+  // A sprite drawn as writers draw one: its mask (white where it is)
+  // painted in, then the picture (white around it) anded over that.
+  const Bytes spriteImage = Dib24({{kRed, kWhite}, {kWhite, kRed}});
+
+  using Draw = std::function<void(EmfBuilder&, int x, int y)>;
+  const auto stretchBlt = [](DWORD rop, const Bytes& dib) -> Draw {
+    return [=](EmfBuilder& b, int x, int y) {
+      b.StretchBlt({x, y, x + 20, y + 20}, {x, y, 20, 20}, rop, {0, 0, 2, 2}, dib);
+    };
+  };
+  const auto bitBlt = [](DWORD rop, const Bytes& dib) -> Draw {
+    return [=](EmfBuilder& b, int x, int y) { b.BitBlt({x, y, x + 20, y + 20}, {x, y, 2, 2}, rop, {}, dib); };
+  };
+  const auto stretchDIBits = [](DWORD rop, const Bytes& dib) -> Draw {
+    return [=](EmfBuilder& b, int x, int y) {
+      b.StretchDIBits({x, y, x + 20, y + 20}, {x, y, 20, 20}, {0, 0, 2, 2}, rop, dib);
+    };
+  };
+  struct Case {
+    std::string name;
+    COLORREF background;
+    Draw draw;
+    // The colours of the four source pixels, rows from the top.
+    std::array<test::Rgb, 4> shown;
+  };
+  const std::vector<Case> cases = {
+      {"DSPDxax, EMR_STRETCHBLT", 0, stretchBlt(kDSPDxax, cross1),
+       {orange, test::kBlackPixel, test::kBlackPixel, orange}},
+      {"PSDPxax, EMR_STRETCHBLT", 0, stretchBlt(kPSDPxax, cross1),
+       {test::kBlackPixel, orange, orange, test::kBlackPixel}},
+      {"SRCAND, EMR_BITBLT", kNavy, bitBlt(SRCAND, cross24), {navy, test::kBlackPixel, test::kBlackPixel, navy}},
+      {"SRCPAINT, EMR_BITBLT", kNavy, bitBlt(SRCPAINT, cross24), {test::kWhitePixel, navy, navy, test::kWhitePixel}},
+      {"SRCAND, EMR_STRETCHDIBITS", kNavy, stretchDIBits(SRCAND, cross24),
+       {navy, test::kBlackPixel, test::kBlackPixel, navy}},
+      {"SRCAND, EMR_STRETCHDIBITS of one bit", kNavy, stretchDIBits(SRCAND, cross1),
+       {navy, test::kBlackPixel, test::kBlackPixel, navy}},
+      {"SRCPAINT, EMR_STRETCHDIBITS of one bit", kNavy, stretchDIBits(SRCPAINT, cross1),
+       {test::kWhitePixel, navy, navy, test::kWhitePixel}},
+      {"a sprite: mask SRCPAINT, picture SRCAND", kNavy,
+       [&](EmfBuilder& b, int x, int y) {
+         stretchDIBits(SRCPAINT, cross1)(b, x, y);
+         stretchDIBits(SRCAND, spriteImage)(b, x, y);
+       },
+       {red, navy, navy, red}},
+  };
+  EmfBuilder b;
+  b.Bounds({0, 0, 800, 800}).Handles(3).SelectStockObject(NULL_PEN);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const int x = 20 + 50 * static_cast<int>(k), y = 20;
+    b.CreateBrush(1, BS_SOLID, cases[k].background).SelectObject(1).Rectangle({x - 10, y - 10, x + 30, y + 30});
+    b.CreateBrush(2, BS_SOLID, kOrange).SelectObject(2);
+    cases[k].draw(b, x, y);
+    b.SelectStockObject(WHITE_BRUSH).DeleteObject(1).DeleteObject(2);
+  }
+  const std::optional<test::RenderedPage> raster = Render(b);
+  ASSERT_TRUE(raster);
+  const std::vector<std::pair<int, int>> centres = {{5, 5}, {15, 5}, {5, 15}, {15, 15}};
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const int x = 20 + 50 * static_cast<int>(k), y = 20;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const test::Rgb want = cases[k].shown[i];
+      const test::Rgb got = raster->Pixel(x + centres[i].first, y + centres[i].second);
+      EXPECT_TRUE(raster->Is(x + centres[i].first, y + centres[i].second, want, 8))
+          << cases[k].name << ", source pixel " << i << " shows " << got.R << " " << got.G << " " << got.B;
+    }
+    const bool whiteWanted = std::find(cases[k].shown.begin(), cases[k].shown.end(), test::kWhitePixel) !=
+                             cases[k].shown.end();
+    EXPECT_EQ(raster->Count(x + 1, y + 1, x + 19, y + 19, test::kWhitePixel, 8) > 0, whiteWanted)
+        << cases[k].name << ": no white box";
+  }
 }
 
 // ---- EMR_ALPHABLEND

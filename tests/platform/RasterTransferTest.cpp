@@ -120,6 +120,65 @@ TEST(RasterOperation, TheBrushIsThePattern) {
   EXPECT_EQ(PictureOf(scratch), (Picture{{kGreen, kRust & kGreen}}));
 }
 
+TEST(RasterOperation, UsesDestinationWhereTheResultFollowsIt) {
+  for (const RopCase& c : RopTable()) {
+    bool usesDestination = false;
+    for (std::uint32_t p : {0u, ~0u})
+      for (std::uint32_t s : {0u, ~0u}) usesDestination |= c.function(p, s, 0) != c.function(p, s, ~0u);
+    EXPECT_EQ(RopUsesDestination(c.rop), usesDestination) << c.name;
+  }
+  EXPECT_TRUE(RopUsesDestination(0x00E20746));   // DSPDxax
+  EXPECT_TRUE(RopUsesDestination(0x00B8074A));   // PSDPxax
+  EXPECT_TRUE(RopUsesDestination(0x00AA0029));   // D
+  EXPECT_FALSE(RopUsesDestination(0x00C000CA));  // P and S
+}
+
+// Over all-white and all-black destinations, each pixel of a result tells
+// whether the destination shows through it, is covered, or is combined in
+// some other way.
+TEST(RasterOperation, PixelsAreTransparentOpaqueOrDependentOnTheDestination) {
+  using enum TRopPixelKind;
+  struct Case {
+    const char* name;
+    DWORD rop;
+    std::uint32_t p, s;
+    TRopPixelKind kind;
+  };
+  constexpr DWORD kDSPDxax = 0x00E20746, kPSDPxax = 0x00B8074A;
+  const std::vector<Case> cases = {
+      {"DSPDxax, source white: the brush", kDSPDxax, kRed, kWhite, rkOpaque},
+      {"DSPDxax, source black: the destination", kDSPDxax, kRed, kBlack, rkTransparent},
+      {"DSPDxax, source red: brush in red, destination elsewhere", kDSPDxax, kGreen, kRed, rkDependent},
+      {"PSDPxax, source white: the destination", kPSDPxax, kRed, kWhite, rkTransparent},
+      {"PSDPxax, source black: the brush", kPSDPxax, kRed, kBlack, rkOpaque},
+      {"SRCAND, source white", SRCAND, kWhite, kWhite, rkTransparent},
+      {"SRCAND, source black", SRCAND, kWhite, kBlack, rkOpaque},
+      {"SRCAND, source coloured", SRCAND, kWhite, kTeal, rkDependent},
+      {"SRCPAINT, source black", SRCPAINT, kWhite, kBlack, rkTransparent},
+      {"SRCPAINT, source white", SRCPAINT, kWhite, kWhite, rkOpaque},
+      {"SRCINVERT, source black", SRCINVERT, kWhite, kBlack, rkTransparent},
+      {"SRCINVERT, source white: inverts", SRCINVERT, kWhite, kWhite, rkDependent},
+      {"SRCERASE, source white: inverts", SRCERASE, kWhite, kWhite, rkDependent},
+      {"MERGEPAINT, source white", MERGEPAINT, kWhite, kWhite, rkTransparent},
+      {"PATINVERT, black brush", PATINVERT, kBlack, kRed, rkTransparent},
+      {"PATINVERT, white brush", PATINVERT, kWhite, kRed, rkDependent},
+      {"PATPAINT, white brush", PATPAINT, kWhite, kRed, rkOpaque},
+      {"DSTINVERT", DSTINVERT, kWhite, kRed, rkDependent},
+      {"D", 0x00AA0029, kRed, kTeal, rkTransparent},
+      {"SRCCOPY", SRCCOPY, kRed, kTeal, rkOpaque},
+      {"PATCOPY", PATCOPY, kRed, kTeal, rkOpaque},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t overWhite = ApplyRop3(c.rop, c.p, c.s, kWhite) & kWhite;
+    const std::uint32_t overBlack = ApplyRop3(c.rop, c.p, c.s, kBlack) & kWhite;
+    EXPECT_EQ(ClassifyRopPixel(overWhite, overBlack, kWhite), c.kind) << c.name;
+  }
+  // Index bits of a monochrome bitmap: white is 1.
+  EXPECT_EQ(ClassifyRopPixel(1, 0, 1), rkTransparent);
+  EXPECT_EQ(ClassifyRopPixel(0, 0, 1), rkOpaque);
+  EXPECT_EQ(ClassifyRopPixel(0, 1, 1), rkDependent);
+}
+
 // A 3 x 2 colour bitmap.
 void ThreeByTwo(TBitmap& bitmap) {
   DibShape s;
