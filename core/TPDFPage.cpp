@@ -136,6 +136,9 @@ void TPDFPage::CloseCanvas() {
       EndPathObject();
       EndText();
       content_.FollowWith(earlier);
+      // A page that waits for the end of the document holds its content
+      // only, not the room it grew into.
+      if (!owner_.OnePass()) content_.Compact();
     }
   }
   metafile_.reset();

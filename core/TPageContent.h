@@ -30,6 +30,8 @@ public:
   void Clear();
   // Empties the content and keeps its memory for the lines to come.
   void Reset();
+  // Gives back the room kept for lines to come.
+  void Compact() { bytes_.shrink_to_fit(); }
   bool Empty() const { return bytes_.empty(); }
 
   // Every line followed by CR LF, the last one too: the stream's data.
