@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kelvo {
@@ -26,9 +27,66 @@ std::string LargeNumber(long double value) {
   return (value < 0 ? "-" : "") + digits;
 }
 
+// How close to half a unit of the fourth decimal the scaled value may come
+// before the 18-digit form has to decide. The scaled value is off by at most
+// 2^-21 units (a long double product below 10^13) and the 18-digit form by at
+// most 5e-6 units (values below 10^9): well inside this.
+constexpr long double kTieMargin = 1e-4L;
+
+// The number text of the common case, values below 10^9 not within a hair of
+// a rounding tie, which the 18-digit rule rounds exactly as the value itself
+// rounds; written to Out (room for 16 characters). False, and nothing
+// written, for every other value.
+bool FormatOrdinary(long double value, char* out, std::size_t& length) {
+  const long double magnitude = value < 0 ? -value : value;
+  if (!(magnitude < 1e9L)) return false;  // NaN too
+  const long double scaled = magnitude * 10000.0L;
+  const auto whole = static_cast<std::uint64_t>(scaled);
+  const long double fraction = scaled - static_cast<long double>(whole);
+  if (fraction > 0.5L - kTieMargin && fraction < 0.5L + kTieMargin) return false;
+  const std::uint64_t units = whole + (fraction > 0.5L ? 1 : 0);
+
+  char* p = out;
+  if (value < 0 && units != 0) *p++ = '-';
+  std::uint64_t intPart = units / 10000;
+  auto fracPart = static_cast<unsigned>(units % 10000);
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + intPart % 10);
+    intPart /= 10;
+  } while (intPart != 0);
+  while (n > 0) *p++ = digits[--n];
+  if (fracPart != 0) {
+    *p++ = '.';
+    for (unsigned scale = 1000; fracPart != 0; scale /= 10) {
+      *p++ = static_cast<char>('0' + fracPart / scale);
+      fracPart %= scale;
+    }
+  }
+  length = static_cast<std::size_t>(p - out);
+  return true;
+}
+
 }  // namespace
 
 std::string FormatNum(long double value) {
+  char buf[24];
+  std::size_t length = 0;
+  if (FormatOrdinary(value, buf, length)) return std::string(buf, length);
+  return FormatNumByDigits(value);
+}
+
+void AppendNum(std::string& out, long double value) {
+  char buf[24];
+  std::size_t length = 0;
+  if (FormatOrdinary(value, buf, length))
+    out.append(buf, length);
+  else
+    out += FormatNumByDigits(value);
+}
+
+std::string FormatNumByDigits(long double value) {
   if (std::isnan(value) || std::isinf(value)) return "0";
   if (std::fabs(value) >= 1e18L) return LargeNumber(value);
 
@@ -103,6 +161,12 @@ std::string IntToStr(long long value) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, res.ptr);
+}
+
+void AppendInt(std::string& out, long long value) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, res.ptr);
 }
 
 std::string ZeroPad(long long value, int width) {

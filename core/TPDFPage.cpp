@@ -129,16 +129,16 @@ void TPDFPage::CloseCanvas() {
     const TPoint size = translation->Size();
     if (size.X >= 1 && size.Y >= 1) {
       EndText();
-      const std::string oldText = content_.Text();
-      content_.Clear();
+      // The translated lines go before what the page held already.
+      const TPageContent earlier = std::move(content_);
       DiscardPath();
       translation->Execute();
       EndPathObject();
       EndText();
-      std::string text = content_.Text();
-      text += '\r';
-      text += oldText;
-      content_.SetText(text);
+      content_.FollowWith(earlier);
+      // A page that waits for the end of the document holds its content
+      // only, not the room it grew into.
+      if (!owner_.OnePass()) content_.Compact();
     }
   }
   metafile_.reset();
@@ -280,10 +280,13 @@ void TPDFPage::WriteContentStream() {
   const TStreamEncoding encoding = owner_.Compression() == TCompressionType::ctFlate
                                        ? TStreamEncoding::Deflate(TDeflateLevel::dlDefault)
                                        : TStreamEncoding::Plain();
-  TPDFStreamObject stream(owner_.Writer(), contentsID_, encoding);
-  content_.SaveToStream(stream.Data());
+  const std::string_view text = content_.Text();
+  TPDFStreamObject::Write(owner_.Writer(), contentsID_, encoding, {}, text.data(), text.size());
+  // A written page stays in the document only for its number: what it
+  // held for drawing goes now, not when the document ends.
   content_.Clear();
-  stream.Finish({});
+  path_.Clear();
+  states_.ShrinkToFit();
 }
 
 }  // namespace kelvo

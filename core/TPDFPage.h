@@ -15,11 +15,11 @@
 
 #include "core/GeometryHelpers.h"
 #include "core/TPDFTypes.h"
+#include "core/TPageContent.h"
 #include "core/TTextAdvances.h"
 #include "core/TTilingPattern.h"
 #include "core/TWrittenState.h"
 #include "platform/base/WinTypes.h"
-#include "platform/io/TStringList.h"
 
 namespace kelvo {
 
@@ -42,14 +42,14 @@ public:
 
   TPDFDocument& Owner() const { return owner_; }
 
-  // The content stream under construction, one operator line per item.
-  // The path under construction is not part of it until it is painted
-  // (HeldPath).
-  const TStringList& Content() const { return content_; }
+  // The content stream under construction, one operator line after the
+  // other. The path under construction is not part of it until it is
+  // painted (HeldPath).
+  const TPageContent& Content() const { return content_; }
   // Appends one operator line. Between a clip ("W") and the painting
   // operator that ends its path only that operator may follow: any other
   // line there is a logic error (std::logic_error).
-  void AppendLine(std::string line);
+  void AppendLine(std::string_view line);
 
   // Sizing, in points; SetWidth and SetHeight take device units.
   void SetSize(TPaperSize code);
@@ -266,7 +266,7 @@ private:
   void WriteContentStream();
 
   TPDFDocument& owner_;
-  TStringList content_;
+  TPageContent content_;
   std::vector<std::unique_ptr<TPDFCustomAnnotation>> annotations_;
   long double scale_ = 1;
   bool usesText_ = false;
@@ -305,7 +305,7 @@ private:
   // A path has been built and not painted: a clip then writes "W".
   bool pathPending_ = false;
   // The path under construction, written with its painting operator.
-  std::vector<std::string> path_;
+  TPageContent path_;
   // The "q" depth at which the held path began.
   int pathDepth_ = 0;
   // The held path and a "W" have been written: only a painting operator
@@ -390,8 +390,8 @@ public:
   // operator, so whatever state is written meanwhile (colours, widths,
   // dashes, levels, clips) stands before the path, and the path is painted
   // with the state in force at its painting operator. Its lines, in points:
-  const std::vector<std::string>& HeldPath() const { return path_; }
-  bool HoldsPath() const { return !path_.empty(); }
+  std::vector<std::string> HeldPath() const { return path_.Lines(); }
+  bool HoldsPath() const { return !path_.Empty(); }
   // Drops the held path unwritten: nothing paints it.
   void DiscardPath();
   // Runs Draw with the held path set aside, so that what Draw paints

@@ -118,19 +118,20 @@ std::string_view OperatorOf(std::string_view line) {
 std::string TPDFPage::FormatOperand(long double value) { return Operand(value); }
 
 void TPDFPage::AppendOperator(std::initializer_list<long double> operands, std::string_view op) {
-  AppendLine(OperatorLine(operands, op));
+  if (clipOpen_) AppendLine(OperatorLine(operands, op));  // refused, with the line in the message
+  content_.AddOperator(operands, op);
 }
 
-void TPDFPage::AppendLine(std::string line) {
-  if (clipOpen_) throw std::logic_error("\"" + line + "\" inside a path object, after its clip");
-  content_.Add(std::move(line));
+void TPDFPage::AppendLine(std::string_view line) {
+  if (clipOpen_) throw std::logic_error("\"" + std::string(line) + "\" inside a path object, after its clip");
+  content_.Add(line);
 }
 
 void TPDFPage::AppendPathOperator(std::initializer_list<long double> operands, std::string_view op) {
   EndText();
   if (clipOpen_) throw std::logic_error("path construction after the clip of a path object");
-  if (path_.empty()) pathDepth_ = states_.Depth();
-  path_.push_back(OperatorLine(operands, op));
+  if (path_.Empty()) pathDepth_ = states_.Depth();
+  path_.AddOperator(operands, op);
 }
 
 // ---- Operators in points
@@ -384,9 +385,9 @@ void TPDFPage::NewPath() { Paint("n"); }
 
 void TPDFPage::Paint(std::string_view op) {
   EndText();
-  for (std::string& line : path_) content_.Add(std::move(line));
-  path_.clear();
-  content_.Add(std::string(op));
+  content_.Append(path_);
+  path_.Reset();
+  content_.Add(op);
   clipOpen_ = false;
   pathPending_ = false;
 }
@@ -402,14 +403,14 @@ void TPDFPage::Clip() { ClipBy("W"); }
 void TPDFPage::ClipBy(std::string_view op) {
   EndText();
   if (!pathPending_ || clipOpen_) return;
-  for (std::string& line : path_) content_.Add(std::move(line));
-  path_.clear();
-  content_.Add(std::string(op));
+  content_.Append(path_);
+  path_.Reset();
+  content_.Add(op);
   clipOpen_ = true;
 }
 
 void TPDFPage::DiscardPath() {
-  path_.clear();
+  path_.Reset();
   pathPending_ = false;
 }
 
@@ -421,7 +422,7 @@ void TPDFPage::DrawBesidePath(const std::function<void()>& draw) {
   // Held again however Draw ends, an exception included.
   struct Aside {
     TPDFPage& page;
-    std::vector<std::string> path;
+    TPageContent path;
     bool pending;
     int depth;
     // A level closed meanwhile takes the path to the level it returns to.
@@ -431,45 +432,47 @@ void TPDFPage::DrawBesidePath(const std::function<void()>& draw) {
       page.pathDepth_ = std::min(depth, page.states_.Depth());
     }
   } aside{*this, std::move(path_), pathPending_, pathDepth_};
-  path_.clear();
+  path_.Reset();
   pathPending_ = false;
   draw();
 }
 
 void TPDFPage::CloseFigures() {
-  std::vector<std::string> closed;
-  closed.reserve(path_.size() + 1);
+  TPageContent closed;
   // A subpath is open from its first segment to its "h"; a rectangle is a
   // closed subpath of its own.
   bool open = false;
-  for (std::string& line : path_) {
+  const std::size_t count = path_.Count();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = path_.Line(i);
     const std::string_view op = OperatorOf(line);
-    if ((op == "m" || op == "re") && open) closed.emplace_back("h");
+    if ((op == "m" || op == "re") && open) closed.Add("h");
     if (op == "l" || op == "c") {
       open = true;
     } else if (op == "m" || op == "re" || op == "h") {
       open = false;
     }
-    closed.push_back(std::move(line));
+    closed.Add(line);
   }
-  if (open) closed.emplace_back("h");
+  if (open) closed.Add("h");
   path_ = std::move(closed);
 }
 
 std::vector<std::string> TPDFPage::TakePendingPath() {
   if (!pathPending_) return {};
-  std::vector<std::string> path = std::move(path_);
-  path_.clear();
+  const TPageContent path = std::move(path_);
+  path_.Reset();
   pathPending_ = false;
   // A move that no segment follows (another move, a rectangle, or the end
   // comes next) adds nothing to the path.
   std::vector<std::string> kept;
-  kept.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const bool move = OperatorOf(path[i]) == "m";
+  const std::size_t count = path.Count();
+  kept.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool move = OperatorOf(path.Line(i)) == "m";
     const bool nothingFollows =
-        i + 1 == path.size() || OperatorOf(path[i + 1]) == "m" || OperatorOf(path[i + 1]) == "re";
-    if (!(move && nothingFollows)) kept.push_back(std::move(path[i]));
+        i + 1 == count || OperatorOf(path.Line(i + 1)) == "m" || OperatorOf(path.Line(i + 1)) == "re";
+    if (!(move && nothingFollows)) kept.emplace_back(path.Line(i));
   }
   return kept;
 }
@@ -492,7 +495,8 @@ void TPDFPage::ClipToPath(const std::vector<std::string>& path, bool evenOdd) {
   if (path.empty()) return;
   DrawBesidePath([&] {
     EndText();
-    path_ = path;
+    path_.Reset();
+    for (const std::string& line : path) path_.Add(line);
     pathDepth_ = states_.Depth();
     pathPending_ = true;
     ClipBy(evenOdd ? "W*" : "W");

@@ -57,6 +57,8 @@ public:
   bool Pop();
   // A "Tf" was written at the current depth.
   void FontWritten(TPDFFont* font, bool unicode);
+  // Gives back the memory of levels closed since.
+  void ShrinkToFit() { saved_.shrink_to_fit(); }
 
 private:
   TWrittenState current_;

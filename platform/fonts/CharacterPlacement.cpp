@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts/FontLibraries.h"
 #include "platform/fonts/FontMeasure.h"
 
 namespace kelvo {
@@ -20,32 +21,32 @@ struct TShaped {
 bool Shape(const TRealizedFont& font, const char16_t* text, int count, DWORD flags, TShaped& shaped) {
   hb_font_t* hbFont = font.Face()->ShapingFont();
   if (hbFont == nullptr) return false;
-  hb_buffer_t* buffer = hb_buffer_create();
-  if (!hb_buffer_allocation_successful(buffer)) {
-    hb_buffer_destroy(buffer);
+  hb_buffer_t* buffer = fontlib::hb_buffer_create();
+  if (!fontlib::hb_buffer_allocation_successful(buffer)) {
+    fontlib::hb_buffer_destroy(buffer);
     return false;
   }
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text), count, 0, count);
-  hb_buffer_guess_segment_properties(buffer);
+  fontlib::hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text), count, 0, count);
+  fontlib::hb_buffer_guess_segment_properties(buffer);
   // No language of the machine's locale: the glyphs must not depend on it.
-  hb_buffer_set_language(buffer, HB_LANGUAGE_INVALID);
+  fontlib::hb_buffer_set_language(buffer, HB_LANGUAGE_INVALID);
 
   std::vector<hb_feature_t> features;
   auto disable = [&](const char* tag) {
     hb_feature_t feature;
-    if (hb_feature_from_string(tag, -1, &feature)) features.push_back(feature);
+    if (fontlib::hb_feature_from_string(tag, -1, &feature)) features.push_back(feature);
   };
   if ((flags & GCP_LIGATE) == 0) {
     disable("-liga");
     disable("-clig");
   }
   if ((flags & GCP_USEKERNING) == 0) disable("-kern");
-  hb_shape(hbFont, buffer, features.data(), static_cast<unsigned>(features.size()));
+  fontlib::hb_shape(hbFont, buffer, features.data(), static_cast<unsigned>(features.size()));
 
   unsigned length = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &length);
-  const bool ok = hb_buffer_allocation_successful(buffer);
+  const hb_glyph_info_t* infos = fontlib::hb_buffer_get_glyph_infos(buffer, &length);
+  const hb_glyph_position_t* positions = fontlib::hb_buffer_get_glyph_positions(buffer, &length);
+  const bool ok = fontlib::hb_buffer_allocation_successful(buffer);
   if (ok) {
     const double sx = font.XScale();
     for (unsigned i = 0; i < length; ++i) {
@@ -54,7 +55,7 @@ bool Shape(const TRealizedFont& font, const char16_t* text, int count, DWORD fla
       shaped.Advances.push_back(advance > 2147483647.0 ? 2147483647 : static_cast<INT>(advance));
     }
   }
-  hb_buffer_destroy(buffer);
+  fontlib::hb_buffer_destroy(buffer);
   return ok && length != 0;
 }
 

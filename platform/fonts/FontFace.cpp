@@ -15,6 +15,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/fonts/FontLibraries.h"
+
 namespace kelvo {
 
 namespace {
@@ -56,10 +58,10 @@ struct TFreeType {
   FT_Library Library = nullptr;
   std::mutex Mutex;
   TFreeType() {
-    if (FT_Init_FreeType(&Library) != 0) Library = nullptr;
+    if (fontlib::FT_Init_FreeType(&Library) != 0) Library = nullptr;
   }
   ~TFreeType() {
-    if (Library != nullptr) FT_Done_FreeType(Library);
+    if (Library != nullptr) fontlib::FT_Done_FreeType(Library);
   }
 };
 
@@ -73,7 +75,7 @@ FT_Face OpenFace(const std::string& path, int index) {
   std::lock_guard lock(ft.Mutex);
   if (ft.Library == nullptr) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(ft.Library, path.c_str(), index, &face) != 0) return nullptr;
+  if (fontlib::FT_New_Face(ft.Library, path.c_str(), index, &face) != 0) return nullptr;
   return face;
 }
 
@@ -81,7 +83,7 @@ void CloseFace(FT_Face face) {
   if (face == nullptr) return;
   TFreeType& ft = FreeType();
   std::lock_guard lock(ft.Mutex);
-  FT_Done_Face(face);
+  fontlib::FT_Done_Face(face);
 }
 
 struct TFaceCloser {
@@ -98,7 +100,7 @@ std::uint32_t Be32(const std::uint8_t* p) {
 // A table's length when the face has it and it lies within the file.
 std::optional<FT_ULong> TableSize(FT_Face face, std::uint32_t tag) {
   FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return std::nullopt;
+  if (fontlib::FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return std::nullopt;
   if (face->stream != nullptr && length > face->stream->size) return std::nullopt;
   return length;
 }
@@ -108,7 +110,7 @@ std::optional<std::vector<std::uint8_t>> LoadTable(FT_Face face, std::uint32_t t
   if (!length) return std::nullopt;
   std::vector<std::uint8_t> bytes(*length);
   FT_ULong got = *length;
-  if (*length != 0 && FT_Load_Sfnt_Table(face, tag, 0, bytes.data(), &got) != 0) return std::nullopt;
+  if (*length != 0 && fontlib::FT_Load_Sfnt_Table(face, tag, 0, bytes.data(), &got) != 0) return std::nullopt;
   return bytes;
 }
 
@@ -161,10 +163,10 @@ std::optional<TChosenMap> ReadWindowsMap(const std::vector<std::uint8_t>& cmap) 
 // Windows family name, else the Macintosh Roman one.
 std::u16string FamilyName(FT_Face face) {
   std::optional<std::u16string> windows, english, mac;
-  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  const FT_UInt count = fontlib::FT_Get_Sfnt_Name_Count(face);
   for (FT_UInt i = 0; i < count; ++i) {
     FT_SfntName name;
-    if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_FONT_FAMILY) continue;
+    if (fontlib::FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_FONT_FAMILY) continue;
     if (name.platform_id == TT_PLATFORM_MICROSOFT &&
         (name.encoding_id == TT_MS_ID_SYMBOL_CS || name.encoding_id == TT_MS_ID_UNICODE_CS ||
          name.encoding_id == TT_MS_ID_UCS_4)) {
@@ -202,11 +204,11 @@ std::shared_ptr<TFontFace> TFontFace::Scan(const std::string& path, int index) {
   for (std::uint32_t tag : kEmbedderTables)
     if (!TableSize(face.get(), tag)) return nullptr;
 
-  const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HEAD));
-  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
-  const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_POST));
-  const auto* maxp = static_cast<const TT_MaxProfile*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_MAXP));
+  const auto* head = static_cast<const TT_Header*>(fontlib::FT_Get_Sfnt_Table(face.get(), FT_SFNT_HEAD));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(fontlib::FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
+  const auto* os2 = static_cast<const TT_OS2*>(fontlib::FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
+  const auto* post = static_cast<const TT_Postscript*>(fontlib::FT_Get_Sfnt_Table(face.get(), FT_SFNT_POST));
+  const auto* maxp = static_cast<const TT_MaxProfile*>(fontlib::FT_Get_Sfnt_Table(face.get(), FT_SFNT_MAXP));
   if (head == nullptr || hhea == nullptr || os2 == nullptr || post == nullptr || maxp == nullptr) return nullptr;
   if (head->Units_Per_EM < 16 || head->Units_Per_EM > 16384 || hhea->number_Of_HMetrics == 0) return nullptr;
 
@@ -285,7 +287,7 @@ std::shared_ptr<TFontFace> TFontFace::Scan(const std::string& path, int index) {
 }
 
 TFontFace::~TFontFace() {
-  if (shaping_ != nullptr) hb_font_destroy(shaping_);
+  if (shaping_ != nullptr) fontlib::hb_font_destroy(shaping_);
   CloseFace(face_);
 }
 
@@ -352,7 +354,7 @@ int TFontFace::Advance(WORD glyph) const {
   if (!EnsureOpen()) return 0;
   if (glyph >= numGlyphs_) glyph = 0;
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(face_, glyph, kUnscaled, &advance) != 0) return 0;
+  if (fontlib::FT_Get_Advance(face_, glyph, kUnscaled, &advance) != 0) return 0;
   return static_cast<int>(advance);
 }
 
@@ -362,8 +364,8 @@ TGlyphMetrics TFontFace::GlyphMetrics(WORD glyph) const {
   if (!EnsureOpen()) return result;
   if (glyph >= numGlyphs_) glyph = 0;
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(face_, glyph, kUnscaled, &advance) == 0) result.Advance = static_cast<int>(advance);
-  if (FT_Load_Glyph(face_, glyph, kUnscaled) == 0) {
+  if (fontlib::FT_Get_Advance(face_, glyph, kUnscaled, &advance) == 0) result.Advance = static_cast<int>(advance);
+  if (fontlib::FT_Load_Glyph(face_, glyph, kUnscaled) == 0) {
     const FT_Glyph_Metrics& gm = face_->glyph->metrics;
     result.Advance = static_cast<int>(gm.horiAdvance);
     if (face_->glyph->outline.n_points > 0) {
@@ -389,21 +391,21 @@ bool TFontFace::ReadTable(std::uint32_t sfntTag, DWORD offset, void* buffer, DWO
   if (!size || offset > *size || length > *size - offset) return false;
   if (length == 0) return true;
   FT_ULong got = length;
-  return FT_Load_Sfnt_Table(face_, sfntTag, offset, static_cast<FT_Byte*>(buffer), &got) == 0 && got == length;
+  return fontlib::FT_Load_Sfnt_Table(face_, sfntTag, offset, static_cast<FT_Byte*>(buffer), &got) == 0 && got == length;
 }
 
 hb_font_t* TFontFace::ShapingFont() const {
   std::lock_guard lock(mutex_);
   if (shaping_ != nullptr) return shaping_;
   if (openFailed_) return nullptr;
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(path_.c_str());
+  hb_blob_t* blob = fontlib::hb_blob_create_from_file_or_fail(path_.c_str());
   if (blob == nullptr) return nullptr;
-  hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(index_));
-  hb_blob_destroy(blob);
-  hb_font_t* font = hb_font_create(face);
-  hb_face_destroy(face);
-  if (font == hb_font_get_empty()) return nullptr;
-  hb_font_set_scale(font, metrics_.UnitsPerEm, metrics_.UnitsPerEm);
+  hb_face_t* face = fontlib::hb_face_create(blob, static_cast<unsigned>(index_));
+  fontlib::hb_blob_destroy(blob);
+  hb_font_t* font = fontlib::hb_font_create(face);
+  fontlib::hb_face_destroy(face);
+  if (font == fontlib::hb_font_get_empty()) return nullptr;
+  fontlib::hb_font_set_scale(font, metrics_.UnitsPerEm, metrics_.UnitsPerEm);
   shaping_ = font;
   return shaping_;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/fonts/FontFaceAnsi.h"
+#include "platform/fonts/FontLibraries.h"
 
 namespace kelvo {
 
@@ -51,26 +52,26 @@ std::string ToUtf8(std::u16string_view text) {
 std::vector<TFontFileRef> ScalableFontFiles(FcConfig* config) {
   std::vector<TFontFileRef> files;
   if (config == nullptr) return files;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr);
-  FcFontSet* set = FcFontList(config, pattern, objects);
+  FcPattern* pattern = fontlib::FcPatternCreate();
+  fontlib::FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = fontlib::FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr);
+  FcFontSet* set = fontlib::FcFontList(config, pattern, objects);
   if (set != nullptr) {
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* file = nullptr;
       int index = 0;
       FcChar8* format = nullptr;
-      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
-      if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-      if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format != nullptr &&
+      if (fontlib::FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+      if (fontlib::FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+      if (fontlib::FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format != nullptr &&
           std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0)
         continue;
       files.push_back({reinterpret_cast<const char*>(file), index});
     }
-    FcFontSetDestroy(set);
+    fontlib::FcFontSetDestroy(set);
   }
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
+  fontlib::FcObjectSetDestroy(objects);
+  fontlib::FcPatternDestroy(pattern);
   return files;
 }
 
@@ -85,7 +86,7 @@ std::u16string TFontFaceList::FoldName(std::u16string_view name) {
 
 const TFontFaceList& TFontFaceList::Installed() {
   static const TFontFaceList* const list = [] {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = fontlib::FcInitLoadConfigAndFonts();
     return new TFontFaceList(ScalableFontFiles(config), config);
   }();
   return *list;
@@ -98,7 +99,7 @@ TFontFaceList::TFontFaceList(const std::vector<TFontFileRef>& files, _FcConfig* 
 }
 
 TFontFaceList::~TFontFaceList() {
-  if (config_ != nullptr) FcConfigDestroy(config_);
+  if (config_ != nullptr) fontlib::FcConfigDestroy(config_);
 }
 
 void TFontFaceList::Build(const std::vector<TFontFileRef>& files) {
@@ -172,31 +173,31 @@ const TFontFace* TFontFaceList::Fallback(std::u16string_view name, LONG weight, 
   const TFontFace* chosen = nullptr;
   const TFontFace* firstOffered = nullptr;
   if (config_ != nullptr) {
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = fontlib::FcPatternCreate();
     const std::string family = ToUtf8(std::get<0>(key));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fontlib::FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fontlib::FcPatternAddDouble(pattern, FC_WEIGHT, fontlib::FcWeightFromOpenTypeDouble(weight));
+    fontlib::FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     // A fixed language: the answer must not follow the locale of the machine.
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("en"));
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fontlib::FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("en"));
+    fontlib::FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    fontlib::FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+    FcFontSet* sorted = fontlib::FcFontSort(config_, pattern, FcFalse, nullptr, &result);
     if (sorted != nullptr) {
       for (int i = 0; i < sorted->nfont && chosen == nullptr; ++i) {
         FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
-        if (FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        if (fontlib::FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+        if (fontlib::FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
         const auto face = byFile_.find({reinterpret_cast<const char*>(file), index});
         if (face == byFile_.end()) continue;
         if (firstOffered == nullptr) firstOffered = face->second;
         if (fits(face->second)) chosen = face->second;
       }
-      FcFontSetDestroy(sorted);
+      fontlib::FcFontSetDestroy(sorted);
     }
-    FcPatternDestroy(pattern);
+    fontlib::FcPatternDestroy(pattern);
   }
   for (const TInstalledFace& entry : faces_) {
     if (chosen != nullptr) break;

@@ -89,10 +89,19 @@ TSpan Visible(const TAxis& a, std::int64_t size) {
 }
 
 // One destination pixel combined with its source value S and the pattern.
-void Combine(TBitmapPixels& target, int x, int y, DWORD rop, std::uint32_t pattern, std::uint32_t s) {
+// MonoPattern: the pattern's index bit in every bit, for a monochrome
+// target.
+void Combine(TBitmapPixels& target, int x, int y, DWORD rop, std::uint32_t pattern, std::uint32_t monoPattern,
+             std::uint32_t s) {
+  // SRCCOPY, by far the most common, stores the source as it is (a
+  // monochrome target its nearer index), whatever the destination holds.
+  if ((rop >> 16 & 0xFF) == 0xCC) {
+    target.Set(x, y, s);
+    return;
+  }
   if (target.BitsPerPixel() == 1) {
     // A monochrome bitmap combines its index bits.
-    const std::uint32_t p = target.NearestIndex(pattern) != 0 ? ~0u : 0u;
+    const std::uint32_t p = monoPattern;
     const std::uint32_t sb = target.NearestIndex(s) != 0 ? ~0u : 0u;
     const std::uint32_t d = target.GetBit(x, y) != 0 ? ~0u : 0u;
     target.SetBit(x, y, ApplyRop3(rop, p, sb, d) & 1);
@@ -150,6 +159,7 @@ void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine 
   const TSpan rows = Visible(ay, target.Height());
   if (columns.First >= columns.Last || rows.First >= rows.Last) return;
   const bool usesSource = RopUsesSource(rop);
+  const std::uint32_t monoPattern = target.BitsPerPixel() == 1 && target.NearestIndex(pattern) != 0 ? ~0u : 0u;
   const std::size_t count = static_cast<std::size_t>(columns.Last - columns.First);
   std::vector<TSpan> sourceColumns;
   // The combined source values of the current source rows, per column.
@@ -182,7 +192,7 @@ void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine 
     for (std::size_t k = 0; k < count; ++k) {
       if (usesSource && !held[k]) continue;
       Combine(target, static_cast<int>(columns.First + static_cast<std::int64_t>(k)), static_cast<int>(y), rop,
-              pattern, usesSource ? values[k] : 0);
+              pattern, monoPattern, usesSource ? values[k] : 0);
     }
   }
 }
@@ -275,19 +285,30 @@ bool StretchBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, H
   const std::uint32_t fore = ColorRefToPixel(dest->State.TextColor & 0x00FFFFFF);
   const std::uint32_t back = ColorRefToPixel(dest->State.BkColor & 0x00FFFFFF);
   const std::uint32_t sourceBack = ColorRefToPixel(source->State.BkColor & 0x00FFFFFF);
-  Transfer(*target, ax, ay, CombineOf(dest), rop, PatternOf(dest), pixels->Width(), pixels->Height(),
-           [&](std::int64_t x, std::int64_t y, std::uint32_t& p) {
-             const int sx = static_cast<int>(x);
-             const int sy = static_cast<int>(y);
-             if (monoSource && !monoTarget) {
-               p = pixels->GetBit(sx, sy) != 0 ? back : fore;
-             } else if (!monoSource && monoTarget) {
-               p = (pixels->Get(sx, sy) & 0x00FFFFFF) == sourceBack ? kWhitePixel : kBlackPixel;
-             } else {
-               p = pixels->Get(sx, sy);
-             }
-             return true;
-           });
+  const TCombine combine = CombineOf(dest);
+  const std::uint32_t pattern = PatternOf(dest);
+  // One transfer per kind of source and target, so that the per-pixel
+  // fetch decides nothing.
+  if (monoSource && !monoTarget) {
+    Transfer(*target, ax, ay, combine, rop, pattern, pixels->Width(), pixels->Height(),
+             [&](std::int64_t x, std::int64_t y, std::uint32_t& p) {
+               p = pixels->GetBit(static_cast<int>(x), static_cast<int>(y)) != 0 ? back : fore;
+               return true;
+             });
+  } else if (!monoSource && monoTarget) {
+    Transfer(*target, ax, ay, combine, rop, pattern, pixels->Width(), pixels->Height(),
+             [&](std::int64_t x, std::int64_t y, std::uint32_t& p) {
+               p = (pixels->Get(static_cast<int>(x), static_cast<int>(y)) & 0x00FFFFFF) == sourceBack ? kWhitePixel
+                                                                                                      : kBlackPixel;
+               return true;
+             });
+  } else {
+    Transfer(*target, ax, ay, combine, rop, pattern, pixels->Width(), pixels->Height(),
+             [&](std::int64_t x, std::int64_t y, std::uint32_t& p) {
+               p = pixels->Get(static_cast<int>(x), static_cast<int>(y));
+               return true;
+             });
+  }
   return true;
 }
 

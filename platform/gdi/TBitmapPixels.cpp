@@ -47,45 +47,6 @@ TBitmapPixels::TBitmapPixels(int width, int height, unsigned bitsPerPixel, bool 
   bits_.assign(stride_ * static_cast<std::size_t>(height), 0);
 }
 
-std::uint32_t TBitmapPixels::Get(int x, int y) const {
-  const std::uint8_t* row = Row(y);
-  switch (bitsPerPixel_) {
-    case 1: return table_[GetBit(x, y)];
-    case 24: {
-      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
-      return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-             static_cast<std::uint32_t>(p[2]) << 16;
-    }
-    default: {
-      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-      return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    }
-  }
-}
-
-void TBitmapPixels::Set(int x, int y, std::uint32_t pixel) {
-  std::uint8_t* row = Row(y);
-  switch (bitsPerPixel_) {
-    case 1: SetBit(x, y, NearestIndex(pixel)); break;
-    case 24: {
-      std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
-      p[0] = static_cast<std::uint8_t>(pixel);
-      p[1] = static_cast<std::uint8_t>(pixel >> 8);
-      p[2] = static_cast<std::uint8_t>(pixel >> 16);
-      break;
-    }
-    default: {
-      std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-      p[0] = static_cast<std::uint8_t>(pixel);
-      p[1] = static_cast<std::uint8_t>(pixel >> 8);
-      p[2] = static_cast<std::uint8_t>(pixel >> 16);
-      p[3] = static_cast<std::uint8_t>(pixel >> 24);
-      break;
-    }
-  }
-}
-
 void TBitmapPixels::SetBit(int x, int y, unsigned bit) {
   std::uint8_t& byte = Row(y)[x >> 3];
   const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x & 7));

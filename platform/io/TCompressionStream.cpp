@@ -17,11 +17,56 @@ int ZlibLevel(TDeflateLevel level) {
 }
 }  // namespace
 
-TCompressionStream::TCompressionStream(TDeflateLevel level, TStream& destination)
-    : destination_(destination), out_(1 << 15) {
-  if (deflateInit2(&z_, ZlibLevel(level), Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw ECompressionError("Compression error");
+struct TZlibDeflater {
+  explicit TZlibDeflater(int level) : Level(level) {
+    if (deflateInit2(&Z, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw ECompressionError("Compression error");
+  }
+  ~TZlibDeflater() { deflateEnd(&Z); }
+  TZlibDeflater(const TZlibDeflater&) = delete;
+  TZlibDeflater& operator=(const TZlibDeflater&) = delete;
+
+  int Level;
+  z_stream Z{};
+};
+
+namespace {
+
+// One finished stream per level and thread: setting up a zlib stream
+// allocates and clears a quarter of a megabyte, resetting one only clears.
+std::vector<std::unique_ptr<TZlibDeflater>>& IdleDeflaters() {
+  thread_local std::vector<std::unique_ptr<TZlibDeflater>> idle;
+  return idle;
 }
+
+std::unique_ptr<TZlibDeflater> TakeDeflater(int level) {
+  auto& idle = IdleDeflaters();
+  for (auto& d : idle) {
+    if (d && d->Level == level) {
+      std::unique_ptr<TZlibDeflater> taken = std::move(d);
+      if (deflateReset(&taken->Z) == Z_OK) return taken;
+    }
+  }
+  return std::make_unique<TZlibDeflater>(level);
+}
+
+void GiveBack(std::unique_ptr<TZlibDeflater> deflater) {
+  if (deflateReset(&deflater->Z) != Z_OK) return;
+  auto& idle = IdleDeflaters();
+  for (auto& d : idle) {
+    if (!d) {
+      d = std::move(deflater);
+      return;
+    }
+    if (d->Level == deflater->Level) return;  // one kept per level is enough
+  }
+  idle.push_back(std::move(deflater));
+}
+
+}  // namespace
+
+TCompressionStream::TCompressionStream(TDeflateLevel level, TStream& destination)
+    : deflater_(TakeDeflater(ZlibLevel(level))), z_(deflater_->Z), destination_(destination), out_(1 << 15) {}
 
 TCompressionStream::~TCompressionStream() {
   if (!finished_) {
@@ -30,7 +75,7 @@ TCompressionStream::~TCompressionStream() {
     } catch (...) {
     }
   }
-  deflateEnd(&z_);
+  GiveBack(std::move(deflater_));
 }
 
 void TCompressionStream::Pump(int flush) {

@@ -3,11 +3,15 @@
 // a destination stream.
 #include <zlib.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/io/TStream.h"
 
 namespace kelvo {
+
+// A zlib deflate stream that TCompressionStream uses and hands on.
+struct TZlibDeflater;
 
 enum class TDeflateLevel { dlNoCompression, dlBestSpeed, dlDefault, dlBestCompression };
 
@@ -28,7 +32,11 @@ public:
 private:
   void Pump(int flush);
 
-  z_stream z_{};
+  // The zlib stream, taken from those this thread has finished with at the
+  // same level (reset, so that its output is that of a new one) or made
+  // anew, and given back when this stream is done.
+  std::unique_ptr<TZlibDeflater> deflater_;
+  z_stream& z_;
   TStream& destination_;
   std::vector<unsigned char> out_;
   std::int64_t written_ = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/base/Exception.h"
 #include "platform/io/TCompressionStream.h"
@@ -128,6 +132,31 @@ TEST(TCompressionStreamTest, LevelsGiveZlibDataThatInflatesBack) {
     EXPECT_EQ(test::Inflate(std::string(packed.begin(), packed.end())), text);
   }
   EXPECT_EQ(test::Inflate(std::string(reinterpret_cast<const char*>(Deflate("", 0, TDeflateLevel::dlDefault).data()), 8)), "");
+}
+
+// Streams reuse the zlib state of earlier ones: whatever those left in it,
+// the bytes must be those of a zlib stream set up anew, at every level that
+// compresses (stored blocks are cut by the size of the output buffer).
+TEST(TCompressionStreamTest, AStreamAfterOthersDeflatesAsANewOne) {
+  std::mt19937 random(3);
+  auto data = [&](std::size_t size, int alphabet) {
+    std::vector<unsigned char> bytes(size);
+    for (auto& b : bytes) b = static_cast<unsigned char>('a' + random() % alphabet);
+    return bytes;
+  };
+  const std::pair<TDeflateLevel, int> levels[] = {{TDeflateLevel::dlBestSpeed, 1},
+                                                  {TDeflateLevel::dlDefault, Z_DEFAULT_COMPRESSION},
+                                                  {TDeflateLevel::dlBestCompression, 9}};
+  for (int round = 0; round < 30; ++round) {
+    for (const auto& [level, zlibLevel] : levels) {
+      const std::vector<unsigned char> input = data(1 + random() % 200000, 1 + static_cast<int>(random() % 6));
+      std::vector<unsigned char> expected(compressBound(static_cast<uLong>(input.size())));
+      uLongf length = static_cast<uLongf>(expected.size());
+      ASSERT_EQ(compress2(expected.data(), &length, input.data(), static_cast<uLong>(input.size()), zlibLevel), Z_OK);
+      expected.resize(length);
+      EXPECT_EQ(Deflate(input.data(), input.size(), level), expected) << "round " << round;
+    }
+  }
 }
 
 TEST(TCountingStreamTest, CountsWhatItPassesOn) {
