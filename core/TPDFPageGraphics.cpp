@@ -38,8 +38,7 @@ constexpr const char* kNoDash = "[] 0";
 // digits and more; dash patterns over paths of millions of points, which
 // poppler cannot allocate).
 constexpr long double kMaxCoordinate = 65536.0L;
-// Every operand is kept within this range, whatever computed it.
-constexpr long double kMaxOperand = 16777216.0L;  // 2^24
+constexpr long double kMaxOperand = TPageContent::kMaxOperand;
 
 long double Clamped(long double value, long double limit) {
   if (std::isnan(value)) return 0;

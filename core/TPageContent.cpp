@@ -1,5 +1,7 @@
 #include "core/TPageContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/PdfSyntax.h"
@@ -38,7 +40,7 @@ void TPageContent::Add(std::string_view line) {
 void TPageContent::AddOperator(std::initializer_list<long double> operands, std::string_view op) {
   NoteBreaks(op);
   for (long double value : operands) {
-    AppendNum(bytes_, value);
+    AppendNum(bytes_, std::isnan(value) ? 0 : std::clamp(value, -kMaxOperand, kMaxOperand));
     bytes_.push_back(' ');
   }
   bytes_.append(op);

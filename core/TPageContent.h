@@ -21,8 +21,11 @@ public:
 
   // Appends one line.
   void Add(std::string_view line);
-  // Appends the line of one operator: each operand in the PDF number text
-  // and a blank, then the operator.
+  // Every operand is kept within this range, whatever computed it: readers
+  // refuse numbers of twenty digits and more.
+  static constexpr long double kMaxOperand = 16777216.0L;  // 2^24
+  // Appends the line of one operator: each operand, within kMaxOperand, in
+  // the PDF number text and a blank, then the operator.
   void AddOperator(std::initializer_list<long double> operands, std::string_view op);
   // Appends the lines of Other.
   void Append(const TPageContent& other);
