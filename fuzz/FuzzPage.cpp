@@ -15,6 +15,7 @@
 #include "platform/io/TMemoryStream.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
+#include "tests/support/LeakSuppressions.h"
 
 namespace {
 constexpr bool kStrictPathOrder = true;

@@ -32,6 +32,7 @@ run_one() {
   [ "$mode" = memory ] && args+=(--memory)
   local rc=0
   valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
+    --num-callers=40 --suppressions="$KELVO_VALGRIND_SUPPRESSIONS" \
     --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 --log-file="$log" \
     "$convert" "${args[@]}" "$out" "$input" >/dev/null 2>&1 || rc=$?
   rm -f "$out"
@@ -42,6 +43,7 @@ run_one() {
   esac
 }
 export -f run_one
+export KELVO_VALGRIND_SUPPRESSIONS="$here/scripts/valgrind-fontconfig.supp"
 
 results="$logs/results.txt"
 find "$corpus" -type f \( -iname '*.emf' -o -iname '*.wmf' \) -print0 | sort -z |

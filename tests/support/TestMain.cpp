@@ -5,23 +5,7 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KELVO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELVO_TEST_ASAN 1
-#endif
-#endif
-
-#if defined(KELVO_TEST_ASAN) && defined(KELVO_TEST_FONTCONFIG_HIDDEN_REFERENCE)
-// Under this configuration fontconfig keeps a block of the configuration it
-// loads through a reference that LeakSanitizer cannot follow; the installed
-// face list keeps that configuration to the end, so the block would show as
-// lost (it is freed with the configuration).
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
+#include "tests/support/LeakSuppressions.h"
 
 int main(int argc, char** argv) {
   // Only the faces listed in the tests' configuration, whatever the machine
