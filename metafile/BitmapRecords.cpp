@@ -138,13 +138,30 @@ int RegisterOverDestination(TEMWParser& parser, TBitmap& shown, const TBitmapPix
   // White (1) marks the pixels masked out.
   TBitmapPixels& mask = *BitmapPixelsOf(stencil.Handle());
   std::uint64_t transparent = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (ClassifyRopPixel(CombinedValue(overWhite, x, y), CombinedValue(overBlack, x, y), white) ==
-          TRopPixelKind::rkTransparent) {
-        mask.SetBit(x, y, 1);
-        ++transparent;
-      }
+  const unsigned depth = overWhite.BitsPerPixel();
+  if (depth == overBlack.BitsPerPixel() && depth != 1) {
+    // Colour pixels, a row at a time: a pixel gives the destination back
+    // where it is white over white and black over black.
+    const std::size_t step = depth / 8;
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* w = overWhite.Row(y);
+      const std::uint8_t* b = overBlack.Row(y);
+      std::uint8_t* m = mask.Row(y);
+      for (int x = 0; x < width; ++x, w += step, b += step)
+        if ((w[0] & w[1] & w[2]) == 0xFF && (b[0] | b[1] | b[2]) == 0) {
+          m[x >> 3] = static_cast<std::uint8_t>(m[x >> 3] | (0x80 >> (x & 7)));
+          ++transparent;
+        }
+    }
+  } else {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (ClassifyRopPixel(CombinedValue(overWhite, x, y), CombinedValue(overBlack, x, y), white) ==
+            TRopPixelKind::rkTransparent) {
+          mask.SetBit(x, y, 1);
+          ++transparent;
+        }
+  }
   if (transparent == 0) return Register(parser, shown, encoding);
   if (transparent == static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) return -1;
   const int maskIndex = parser.Page().Owner().AddImage(stencil, TImageEncoding::ieG4, -1, true, 0x00FFFFFF);

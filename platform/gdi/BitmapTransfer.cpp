@@ -88,27 +88,106 @@ TSpan Visible(const TAxis& a, std::int64_t size) {
   return {std::max<std::int64_t>(a.DestStart, 0), std::min(a.DestStart + a.DestLength, size)};
 }
 
-// One destination pixel combined with its source value S and the pattern.
-// MonoPattern: the pattern's index bit in every bit, for a monochrome
-// target.
-void Combine(TBitmapPixels& target, int x, int y, DWORD rop, std::uint32_t pattern, std::uint32_t monoPattern,
-             std::uint32_t s) {
-  // SRCCOPY, by far the most common, stores the source as it is (a
-  // monochrome target its nearer index), whatever the destination holds.
-  if ((rop >> 16 & 0xFF) == 0xCC) {
-    target.Set(x, y, s);
-    return;
-  }
-  if (target.BitsPerPixel() == 1) {
-    // A monochrome bitmap combines its index bits.
-    const std::uint32_t p = monoPattern;
-    const std::uint32_t sb = target.NearestIndex(s) != 0 ? ~0u : 0u;
-    const std::uint32_t d = target.GetBit(x, y) != 0 ? ~0u : 0u;
-    target.SetBit(x, y, ApplyRop3(rop, p, sb, d) & 1);
-    return;
-  }
-  target.Set(x, y, ApplyRop3(rop, pattern, s, target.Get(x, y)));
+// What a transfer makes of a destination value D for one pattern and one
+// source value: bit by bit a constant, D itself or D inverted, which is
+// (D & Keep) ^ Flip. A destination pixel that the source does not reach
+// keeps every bit.
+struct TPixelOp {
+  std::uint32_t Keep = ~0u;
+  std::uint32_t Flip = 0;
+};
+
+TPixelOp OpOf(DWORD rop, std::uint32_t pattern, std::uint32_t source) {
+  const std::uint32_t overZero = ApplyRop3(rop, pattern, source, 0);
+  const std::uint32_t overOnes = ApplyRop3(rop, pattern, source, ~0u);
+  return {overZero ^ overOnes, overZero};
 }
+
+// The operation on one destination pixel of source value S. A monochrome
+// target combines its index bits: the pattern's (MonoPattern, in every
+// bit) and that of the table colour nearer to S; SRCCOPY then stores that
+// index, and a colour target stores S itself.
+TPixelOp PixelOpOf(const TBitmapPixels& target, DWORD rop, std::uint32_t pattern, std::uint32_t monoPattern,
+                   std::uint32_t s) {
+  if (target.BitsPerPixel() == 1) {
+    const std::uint32_t sb = target.NearestIndex(s) != 0 ? ~0u : 0u;
+    return OpOf(rop, monoPattern, sb);
+  }
+  return OpOf(rop, pattern, s);
+}
+
+// One destination row, Ops[k] applied to pixel First + k. A monochrome row
+// goes a byte at a time: Keep and Flip are gathered into bytes for the run
+// (bits outside it keep their value).
+class TRowApplier {
+public:
+  TRowApplier(const TBitmapPixels& target, std::int64_t first, std::size_t count)
+      : bitsPerPixel_(target.BitsPerPixel()), first_(first), count_(count) {
+    if (bitsPerPixel_ == 1) {
+      firstByte_ = static_cast<std::size_t>(first >> 3);
+      const std::size_t lastByte = static_cast<std::size_t>((first + static_cast<std::int64_t>(count) - 1) >> 3);
+      keepBytes_.assign(lastByte - firstByte_ + 1, 0xFF);
+      flipBytes_.assign(lastByte - firstByte_ + 1, 0);
+    }
+  }
+
+  // Takes the operations of the run.
+  void SetOps(const std::vector<TPixelOp>& ops) {
+    if (bitsPerPixel_ != 1) return;
+    std::fill(keepBytes_.begin(), keepBytes_.end(), 0xFF);
+    std::fill(flipBytes_.begin(), flipBytes_.end(), 0);
+    for (std::size_t k = 0; k < count_; ++k) {
+      const std::int64_t x = first_ + static_cast<std::int64_t>(k);
+      const std::size_t at = static_cast<std::size_t>(x >> 3) - firstByte_;
+      const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+      if ((ops[k].Keep & 1) == 0) keepBytes_[at] = static_cast<std::uint8_t>(keepBytes_[at] & ~mask);
+      if ((ops[k].Flip & 1) != 0) flipBytes_[at] = static_cast<std::uint8_t>(flipBytes_[at] | mask);
+    }
+  }
+
+  void Apply(std::uint8_t* row, const std::vector<TPixelOp>& ops) const {
+    switch (bitsPerPixel_) {
+      case 1: {
+        std::uint8_t* p = row + firstByte_;
+        for (std::size_t b = 0; b < keepBytes_.size(); ++b)
+          p[b] = static_cast<std::uint8_t>((p[b] & keepBytes_[b]) ^ flipBytes_[b]);
+        break;
+      }
+      case 24: {
+        std::uint8_t* p = row + static_cast<std::size_t>(first_) * 3;
+        for (std::size_t k = 0; k < count_; ++k, p += 3) {
+          const std::uint32_t d = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                  static_cast<std::uint32_t>(p[2]) << 16;
+          const std::uint32_t r = (d & ops[k].Keep) ^ ops[k].Flip;
+          p[0] = static_cast<std::uint8_t>(r);
+          p[1] = static_cast<std::uint8_t>(r >> 8);
+          p[2] = static_cast<std::uint8_t>(r >> 16);
+        }
+        break;
+      }
+      default: {
+        std::uint8_t* p = row + static_cast<std::size_t>(first_) * 4;
+        for (std::size_t k = 0; k < count_; ++k, p += 4) {
+          const std::uint32_t d = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                  static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+          const std::uint32_t r = (d & ops[k].Keep) ^ ops[k].Flip;
+          p[0] = static_cast<std::uint8_t>(r);
+          p[1] = static_cast<std::uint8_t>(r >> 8);
+          p[2] = static_cast<std::uint8_t>(r >> 16);
+          p[3] = static_cast<std::uint8_t>(r >> 24);
+        }
+        break;
+      }
+    }
+  }
+
+private:
+  unsigned bitsPerPixel_;
+  std::int64_t first_;
+  std::size_t count_;
+  std::size_t firstByte_ = 0;
+  std::vector<std::uint8_t> keepBytes_, flipBytes_;
+};
 
 // The source pixels of one destination pixel, combined; false when the
 // source holds none of them.
@@ -161,6 +240,10 @@ void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine 
   const bool usesSource = RopUsesSource(rop);
   const std::uint32_t monoPattern = target.BitsPerPixel() == 1 && target.NearestIndex(pattern) != 0 ? ~0u : 0u;
   const std::size_t count = static_cast<std::size_t>(columns.Last - columns.First);
+  // The operation on each destination pixel of the row: the same for every
+  // row that stands for the same source rows.
+  std::vector<TPixelOp> ops(count);
+  TRowApplier applier(target, columns.First, count);
   std::vector<TSpan> sourceColumns;
   // The combined source values of the current source rows, per column.
   std::vector<std::uint32_t> values;
@@ -171,6 +254,9 @@ void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine 
       sourceColumns.push_back(SourceSpan(ax, x - ax.DestStart, sourceWidth));
     values.resize(count);
     held.resize(count);
+  } else {
+    std::fill(ops.begin(), ops.end(), PixelOpOf(target, rop, pattern, monoPattern, 0));
+    applier.SetOps(ops);
   }
   TSpan valuesRows{-1, -1};
   for (std::int64_t y = rows.First; y < rows.Last; ++y) {
@@ -183,17 +269,16 @@ void Transfer(TBitmapPixels& target, const TAxis& ax, const TAxis& ay, TCombine 
           if (k > 0 && sc.First == sourceColumns[k - 1].First && sc.Last == sourceColumns[k - 1].Last) {
             values[k] = values[k - 1];
             held[k] = held[k - 1];
+            ops[k] = ops[k - 1];
           } else {
             held[k] = CombineSpan(sourceRows, sc, combine, fetch, values[k]);
+            ops[k] = held[k] ? PixelOpOf(target, rop, pattern, monoPattern, values[k]) : TPixelOp{};
           }
         }
+        applier.SetOps(ops);
       }
     }
-    for (std::size_t k = 0; k < count; ++k) {
-      if (usesSource && !held[k]) continue;
-      Combine(target, static_cast<int>(columns.First + static_cast<std::int64_t>(k)), static_cast<int>(y), rop,
-              pattern, monoPattern, usesSource ? values[k] : 0);
-    }
+    applier.Apply(target.Row(static_cast<int>(y)), ops);
   }
 }
 

@@ -47,12 +47,6 @@ TBitmapPixels::TBitmapPixels(int width, int height, unsigned bitsPerPixel, bool 
   bits_.assign(stride_ * static_cast<std::size_t>(height), 0);
 }
 
-void TBitmapPixels::SetBit(int x, int y, unsigned bit) {
-  std::uint8_t& byte = Row(y)[x >> 3];
-  const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
-  byte = static_cast<std::uint8_t>((bit & 1) != 0 ? byte | mask : byte & ~mask);
-}
-
 unsigned TBitmapPixels::NearestIndex(std::uint32_t pixel) const {
   return DistanceSquared(pixel, table_[1]) < DistanceSquared(pixel, table_[0]) ? 1 : 0;
 }

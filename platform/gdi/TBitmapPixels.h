@@ -70,7 +70,11 @@ public:
   void Set(int x, int y, std::uint32_t pixel);
   // The index bit of a one-bit pixel.
   unsigned GetBit(int x, int y) const { return Row(y)[x >> 3] >> (7 - (x & 7)) & 1; }
-  void SetBit(int x, int y, unsigned bit);
+  void SetBit(int x, int y, unsigned bit) {
+    std::uint8_t& byte = Row(y)[x >> 3];
+    const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    byte = static_cast<std::uint8_t>((bit & 1) != 0 ? byte | mask : byte & ~mask);
+  }
   // The index of the table colour nearer to Pixel by distance in RGB (one-
   // bit bitmaps; a tie goes to index 0).
   unsigned NearestIndex(std::uint32_t pixel) const;

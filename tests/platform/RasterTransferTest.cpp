@@ -219,6 +219,58 @@ TEST(BitmapTransfer, StretchBltAndBitBltBetweenBitmaps) {
   EXPECT_EQ(PictureOf(d)[0][0], kBlack);
 }
 
+// Every one of the 256 operations, on every depth of target, against the
+// operation applied pixel by pixel: a destination whose run starts and ends
+// inside a byte of a monochrome row, pixels of every value (the fourth byte
+// of a 32-bit pixel too), and the pixels around the destination left alone.
+TEST(BitmapTransfer, EveryOperationOnEveryDepthCombinesEachPixelAndLeavesTheRestAlone) {
+  constexpr int kWidth = 21, kHeight = 5, kX = 5, kY = 1, kW = 11, kH = 3;
+  std::mt19937 random(11);
+  auto fillRandomly = [&](TBitmap& bitmap) {
+    TBitmapPixels& pixels = *BitmapPixelsOf(bitmap.Handle());
+    for (int y = 0; y < pixels.Height(); ++y)
+      for (std::size_t b = 0; b < pixels.Stride(); ++b) pixels.Row(y)[b] = static_cast<std::uint8_t>(random());
+  };
+  const COLORREF brush = RGB(0x35, 0xA7, 0x5C);
+  for (TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+    const bool mono = format == TPixelFormat::pf1bit;
+    TBitmap source;
+    test::MakeScratch(source, kW, kH);
+    // A monochrome target reads a monochrome source by its index bits.
+    source.SetPixelFormat(mono ? TPixelFormat::pf1bit : TPixelFormat::pf32bit);
+    fillRandomly(source);
+    const TBitmapPixels& s = *BitmapPixelsOf(source.Handle());
+    for (unsigned index = 0; index < 256; ++index) {
+      const DWORD rop = index << 16;
+      TBitmap target;
+      test::MakeScratch(target, kWidth, kHeight);
+      target.SetPixelFormat(format);
+      fillRandomly(target);
+      target.Canvas().SetBrushColor(brush);
+      const TBitmapPixels before = *BitmapPixelsOf(target.Handle());
+      const std::uint32_t pattern = mono ? (before.NearestIndex(ColorRefToPixel(brush)) != 0 ? ~0u : 0u)
+                                         : ColorRefToPixel(brush);
+      ASSERT_TRUE(BitBlt(target.Canvas().Handle(), kX, kY, kW, kH, source.Canvas().Handle(), 0, 0, rop));
+      const TBitmapPixels& after = *BitmapPixelsOf(target.Handle());
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const bool inside = x >= kX && x < kX + kW && y >= kY && y < kY + kH;
+          std::uint32_t expected = mono ? before.GetBit(x, y) : before.Get(x, y);
+          if (inside && mono) {
+            const std::uint32_t sb = s.GetBit(x - kX, y - kY) != 0 ? ~0u : 0u;
+            expected = ApplyRop3(rop, pattern, sb, expected != 0 ? ~0u : 0u) & 1;
+          } else if (inside) {
+            expected = ApplyRop3(rop, pattern, s.Get(x - kX, y - kY), expected);
+            if (format == TPixelFormat::pf24bit) expected &= 0x00FFFFFF;
+          }
+          const std::uint32_t got = mono ? after.GetBit(x, y) : after.Get(x, y);
+          ASSERT_EQ(got, expected) << "operation " << index << ", " << (mono ? 1 : format == TPixelFormat::pf24bit ? 24 : 32)
+                                   << " bits, pixel (" << x << ", " << y << ")";
+        }
+    }
+  }
+}
+
 TEST(BitmapTransfer, StretchingWorkIsBoundedByTheAreas) {
   // A column of 2^20 pixels stretched onto a row of as many: every
   // destination pixel stands for the whole column (their AND), which is
