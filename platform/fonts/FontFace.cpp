@@ -8,7 +8,10 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_ADVANCES_H
 
+#include <fcntl.h>
 #include <hb.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -159,27 +162,39 @@ std::optional<TChosenMap> ReadWindowsMap(const std::vector<std::uint8_t>& cmap) 
   return map;
 }
 
+// One record of a `name` table with its text, as the table stores it.
+struct TNameRecord {
+  unsigned Platform = 0, Encoding = 0, Language = 0, NameId = 0;
+  const std::uint8_t* Text = nullptr;
+  std::size_t Length = 0;
+};
+
+// The records that can give the family name: name ID 1 on the Windows
+// platform in one of its Unicode or symbol encodings, or in Macintosh Roman
+// English.
+bool FamilyCandidate(const TNameRecord& r) {
+  if (r.NameId != TT_NAME_ID_FONT_FAMILY) return false;
+  if (r.Platform == TT_PLATFORM_MICROSOFT)
+    return r.Encoding == TT_MS_ID_SYMBOL_CS || r.Encoding == TT_MS_ID_UNICODE_CS || r.Encoding == TT_MS_ID_UCS_4;
+  return r.Platform == TT_PLATFORM_MACINTOSH && r.Encoding == TT_MAC_ID_ROMAN && r.Language == TT_MAC_LANGID_ENGLISH;
+}
+
 // The English family name (name ID 1) of the Windows platform, else any
-// Windows family name, else the Macintosh Roman one.
-std::u16string FamilyName(FT_Face face) {
+// Windows family name, else the Macintosh Roman one; records in table order.
+std::u16string ChooseFamilyName(const std::vector<TNameRecord>& records) {
   std::optional<std::u16string> windows, english, mac;
-  const FT_UInt count = fontlib::FT_Get_Sfnt_Name_Count(face);
-  for (FT_UInt i = 0; i < count; ++i) {
-    FT_SfntName name;
-    if (fontlib::FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_FONT_FAMILY) continue;
-    if (name.platform_id == TT_PLATFORM_MICROSOFT &&
-        (name.encoding_id == TT_MS_ID_SYMBOL_CS || name.encoding_id == TT_MS_ID_UNICODE_CS ||
-         name.encoding_id == TT_MS_ID_UCS_4)) {
+  for (const TNameRecord& name : records) {
+    if (!FamilyCandidate(name)) continue;
+    if (name.Platform == TT_PLATFORM_MICROSOFT) {
       std::u16string text;
-      for (FT_UInt k = 0; k + 1 < name.string_len; k += 2)
-        text.push_back(static_cast<char16_t>((name.string[k] << 8) | name.string[k + 1]));
-      if (name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES && !english) english = text;
+      for (std::size_t k = 0; k + 1 < name.Length; k += 2)
+        text.push_back(static_cast<char16_t>((name.Text[k] << 8) | name.Text[k + 1]));
+      if (name.Language == TT_MS_LANGID_ENGLISH_UNITED_STATES && !english) english = text;
       if (!windows) windows = text;
-    } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN &&
-               name.language_id == TT_MAC_LANGID_ENGLISH && !mac) {
+    } else if (!mac) {
       std::u16string text;
-      for (FT_UInt k = 0; k < name.string_len; ++k)
-        text.push_back(name.string[k] < 0x80 ? static_cast<char16_t>(name.string[k]) : u'?');
+      for (std::size_t k = 0; k < name.Length; ++k)
+        text.push_back(name.Text[k] < 0x80 ? static_cast<char16_t>(name.Text[k]) : u'?');
       mac = text;
     }
   }
@@ -189,6 +204,50 @@ std::u16string FamilyName(FT_Face face) {
   return result;
 }
 
+std::u16string FamilyName(FT_Face face) {
+  std::vector<TNameRecord> records;
+  const FT_UInt count = fontlib::FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName name;
+    if (fontlib::FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
+    records.push_back({name.platform_id, name.encoding_id, name.language_id, name.name_id, name.string,
+                       name.string_len});
+  }
+  return ChooseFamilyName(records);
+}
+
+// A file read with pread, closed when done.
+class TFontFile {
+public:
+  explicit TFontFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<std::uint64_t>(st.st_size);
+  }
+  ~TFontFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFontFile(const TFontFile&) = delete;
+  TFontFile& operator=(const TFontFile&) = delete;
+
+  std::uint64_t Size() const { return size_; }
+  // Length bytes from Offset; false unless they all lie in the file.
+  bool Read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& out) const {
+    if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
+    out.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t got = ::pread(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
 LONG NormalWeight(int weightClass) {
   if (weightClass >= 1 && weightClass <= 9) return weightClass * 100;
   if (weightClass <= 0) return FW_NORMAL;
@@ -196,6 +255,89 @@ LONG NormalWeight(int weightClass) {
 }
 
 }  // namespace
+
+TFacePeek TFontFace::Peek(const std::string& path, int index) {
+  TFacePeek unsure;
+  unsure.Outcome = TFacePeek::Unsure;
+  TFacePeek refused;
+  refused.Outcome = TFacePeek::Refused;
+  if (index < 0 || index > 0xFFFF) return refused;  // Scan refuses these before opening anything
+  const TFontFile file(path);
+  std::vector<std::uint8_t> b;
+  if (!file.Read(0, 12, b)) return unsure;
+  std::uint64_t directory = 0;
+  if (Be32(b.data()) == SfntTag("ttcf")) {
+    const std::uint32_t count = Be32(b.data() + 8);
+    if (static_cast<std::uint32_t>(index) >= count || !file.Read(12 + 4 * static_cast<std::uint64_t>(index), 4, b))
+      return unsure;
+    directory = Be32(b.data());
+    if (!file.Read(directory, 12, b)) return unsure;
+  } else if (index != 0) {
+    return unsure;
+  }
+  const std::uint32_t version = Be32(b.data());
+  if (version != 0x00010000 && version != SfntTag("true")) return unsure;
+  const std::size_t tables = Be16(b.data() + 4);
+  if (tables == 0 || tables > 512 || !file.Read(directory + 12, 16 * tables, b)) return unsure;
+
+  // Every entry inside the file and each tag once: then the faces the
+  // font library opens have exactly these tables.
+  struct TEntry {
+    std::uint32_t Tag, Offset, Length;
+  };
+  std::vector<TEntry> entries;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::uint8_t* e = b.data() + 16 * i;
+    const TEntry entry{Be32(e), Be32(e + 8), Be32(e + 12)};
+    if (static_cast<std::uint64_t>(entry.Offset) + entry.Length > file.Size()) return unsure;
+    for (const TEntry& other : entries)
+      if (other.Tag == entry.Tag) return unsure;
+    entries.push_back(entry);
+  }
+  auto find = [&](std::uint32_t tag) -> const TEntry* {
+    for (const TEntry& e : entries)
+      if (e.Tag == tag) return &e;
+    return nullptr;
+  };
+  for (std::uint32_t tag : kEmbedderTables)
+    if (find(tag) == nullptr) return refused;
+  const TEntry* head = find(SfntTag("head"));
+  const TEntry* os2 = find(SfntTag("OS/2"));
+  const TEntry* nameTable = find(SfntTag("name"));
+  if (os2 == nullptr) return refused;
+
+  TFacePeek peek;
+  peek.Outcome = TFacePeek::Known;
+  if (head->Length < 54 || !file.Read(head->Offset, 8, b)) return unsure;
+  peek.FontRevision = static_cast<std::int32_t>(Be32(b.data() + 4));
+  if (os2->Length < 78 || !file.Read(os2->Offset, 64, b)) return unsure;
+  if (Be16(b.data()) > 5) return unsure;
+  peek.Weight = NormalWeight(Be16(b.data() + 4));
+  peek.Italic = (Be16(b.data() + 62) & 1u) != 0;
+
+  // The name records that can give the family: each must be one that the
+  // font library keeps (text of some length, inside the string storage).
+  std::vector<std::uint8_t> name;
+  if (nameTable->Length < 6 || nameTable->Length > (std::uint32_t{1} << 24) ||
+      !file.Read(nameTable->Offset, nameTable->Length, name))
+    return unsure;
+  const std::size_t count = Be16(name.data() + 2);
+  const std::size_t storage = Be16(name.data() + 4);
+  if (Be16(name.data()) != 0 || 6 + 12 * count > name.size()) return unsure;
+  std::vector<TNameRecord> records;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* r = name.data() + 6 + 12 * i;
+    TNameRecord record{Be16(r), Be16(r + 2), Be16(r + 4), Be16(r + 6), nullptr, Be16(r + 8)};
+    if (!FamilyCandidate(record)) continue;
+    const std::size_t at = storage + Be16(r + 10);
+    if (record.Length == 0 || at < 6 + 12 * count || at + record.Length > name.size()) return unsure;
+    record.Text = name.data() + at;
+    records.push_back(record);
+  }
+  peek.Family = ChooseFamilyName(records);
+  if (peek.Family.empty()) return refused;
+  return peek;
+}
 
 std::shared_ptr<TFontFace> TFontFace::Scan(const std::string& path, int index) {
   if (index < 0 || index > 0xFFFF) return nullptr;  // named instances of variable fonts

@@ -60,8 +60,23 @@ struct TGlyphMetrics {
   int Width = 0;  // xMax - xMin, 0 for a glyph without outline
 };
 
+// What a face's file says, read cheaply, of the face that Scan would
+// make: Known gives the family, weight, italic and revision Scan gives when
+// it accepts the face (it may still refuse it); Refused means Scan refuses
+// it; Unsure, that only Scan can tell.
+struct TFacePeek {
+  enum TOutcome { Known, Refused, Unsure } Outcome = Unsure;
+  std::u16string Family;
+  LONG Weight = FW_NORMAL;
+  bool Italic = false;
+  std::int32_t FontRevision = 0;
+};
+
 class TFontFace {
 public:
+  // Reads the table directory, `head`, `OS/2` and the family records of
+  // `name` straight from the file, without the font library.
+  static TFacePeek Peek(const std::string& path, int index);
   // Reads a face; nullptr when it is not offered: no TrueType outlines, a
   // table of the embedders missing, no readable Windows format 4 map, no
   // OS/2 table or no family name, or a file that cannot be read at all.

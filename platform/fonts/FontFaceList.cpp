@@ -103,19 +103,51 @@ TFontFaceList::~TFontFaceList() {
 }
 
 void TFontFaceList::Build(const std::vector<TFontFileRef>& files) {
+  for (const TFontFileRef& file : files) {
+    const TFacePeek peek = TFontFace::Peek(file.Path, file.Index);
+    if (peek.Outcome == TFacePeek::Refused) continue;
+    TMember member{file, false, nullptr};
+    std::u16string family = peek.Family;
+    if (peek.Outcome == TFacePeek::Unsure) {
+      // Only the font library can tell: the face is checked now.
+      member.Scanned = true;
+      member.Face = TFontFace::Scan(file.Path, file.Index);
+      if (!member.Face) continue;
+      family = member.Face->Family();
+    }
+    const std::u16string folded = FoldName(family);
+    groups_[folded].Members.push_back(members_.size());
+    members_.push_back(std::move(member));
+    std::vector<std::u16string>& names = groupsOfFile_[{file.Path, file.Index}];
+    if (std::find(names.begin(), names.end(), folded) == names.end()) names.push_back(folded);
+  }
+  // The Windows names of the metric-compatible faces are looked up like
+  // any other.
+  for (const TMetricCompatibleFace& alias : kMetricCompatibleFaces) groups_[FoldName(alias.WindowsName)];
+}
+
+TFontFaceList::TGroup& TFontFaceList::Ready(TGroups::iterator at) const {
+  TGroup& group = at->second;
+  if (group.Ready) return group;
+  group.Ready = true;
   struct TCandidate {
-    std::u16string Folded;
     std::shared_ptr<const TFontFace> Face;
   };
   std::vector<TCandidate> candidates;
-  for (const TFontFileRef& file : files) {
-    std::shared_ptr<const TFontFace> face = TFontFace::Scan(file.Path, file.Index);
-    if (face) candidates.push_back({FoldName(face->Family()), std::move(face)});
+  for (std::size_t index : group.Members) {
+    TMember& member = members_[index];
+    if (!member.Scanned) {
+      member.Scanned = true;
+      member.Face = TFontFace::Scan(member.File.Path, member.File.Index);
+    }
+    // A peek names the family that the scan finds; a face that would not
+    // belong here is not offered rather than offered under another name.
+    if (member.Face && FoldName(member.Face->Family()) == at->first) candidates.push_back({member.Face});
   }
 
-  // One face per family and style: the higher font revision wins, then the
-  // lower path, so that the answer does not depend on fontconfig's order.
-  auto style = [](const TCandidate& c) { return std::make_tuple(c.Folded, c.Face->Weight(), c.Face->Italic()); };
+  // One face per style: the higher font revision wins, then the lower
+  // path, so that the answer does not depend on fontconfig's order.
+  auto style = [](const TCandidate& c) { return std::make_tuple(c.Face->Weight(), c.Face->Italic()); };
   std::sort(candidates.begin(), candidates.end(), [&](const TCandidate& a, const TCandidate& b) {
     if (style(a) != style(b)) return style(a) < style(b);
     const TFontFace& fa = *a.Face;
@@ -134,39 +166,61 @@ void TFontFaceList::Build(const std::vector<TFontFileRef>& files) {
     entries.push_back({c.Face->Family(), ToAnsi(c.Face->Family()), c.Face, false});
     byFile_[{c.Face->Path(), c.Face->Index()}] = c.Face.get();
   }
-
-  auto offered = [&](std::u16string_view name) {
-    const std::u16string folded = FoldName(name);
-    return std::any_of(candidates.begin(), candidates.end(), [&](const TCandidate& c) { return c.Folded == folded; });
-  };
-  for (const TMetricCompatibleFace& alias : kMetricCompatibleFaces) {
-    if (offered(alias.WindowsName)) continue;
-    const std::u16string substitute = FoldName(alias.Substitute);
-    for (const TCandidate& c : candidates)
-      if (c.Folded == substitute)
-        entries.push_back({std::u16string(alias.WindowsName), ToAnsi(alias.WindowsName), c.Face, true});
+  if (entries.empty()) {
+    // A Windows core face that is not installed: served by its substitute.
+    for (const TMetricCompatibleFace& alias : kMetricCompatibleFaces) {
+      if (FoldName(alias.WindowsName) != at->first) continue;
+      const auto substitute = groups_.find(FoldName(alias.Substitute));
+      if (substitute == groups_.end()) break;
+      for (const TInstalledFace& entry : Ready(substitute).Entries)
+        if (!entry.Substituted)
+          entries.push_back({std::u16string(alias.WindowsName), ToAnsi(alias.WindowsName), entry.Face, true});
+      break;
+    }
   }
-
   std::sort(entries.begin(), entries.end(), [](const TInstalledFace& a, const TInstalledFace& b) {
-    return std::make_tuple(FoldName(a.Name), a.Face->Weight(), a.Face->Italic()) <
-           std::make_tuple(FoldName(b.Name), b.Face->Weight(), b.Face->Italic());
+    return std::make_tuple(a.Face->Weight(), a.Face->Italic()) < std::make_tuple(b.Face->Weight(), b.Face->Italic());
   });
-  faces_ = std::move(entries);
-  for (const TInstalledFace& entry : faces_) folded_.push_back(FoldName(entry.Name));
+  group.Entries = std::move(entries);
+  return group;
+}
+
+const std::vector<TInstalledFace>& TFontFaceList::Faces() const {
+  std::lock_guard lock(mutex_);
+  if (!allReady_) {
+    for (auto at = groups_.begin(); at != groups_.end(); ++at) {
+      const TGroup& group = Ready(at);
+      faces_.insert(faces_.end(), group.Entries.begin(), group.Entries.end());
+    }
+    allReady_ = true;
+  }
+  return faces_;
 }
 
 std::span<const TInstalledFace> TFontFaceList::Find(std::u16string_view name) const {
-  const std::u16string folded = FoldName(name);
-  const auto range = std::equal_range(folded_.begin(), folded_.end(), folded);
-  const auto first = static_cast<std::size_t>(range.first - folded_.begin());
-  const auto count = static_cast<std::size_t>(range.second - range.first);
-  return std::span<const TInstalledFace>(faces_).subspan(first, count);
+  std::lock_guard lock(mutex_);
+  const auto at = groups_.find(FoldName(name));
+  if (at == groups_.end()) return {};
+  return Ready(at).Entries;
+}
+
+const TFontFace* TFontFaceList::OfferedFace(const std::string& path, int index) const {
+  const auto names = groupsOfFile_.find({path, index});
+  if (names == groupsOfFile_.end()) return nullptr;
+  for (const std::u16string& folded : names->second) Ready(groups_.find(folded));
+  const auto face = byFile_.find({path, index});
+  return face != byFile_.end() ? face->second : nullptr;
 }
 
 const TFontFace* TFontFaceList::Fallback(std::u16string_view name, LONG weight, bool italic, BYTE charset) const {
-  if (faces_.empty()) return nullptr;
+  std::lock_guard lock(mutex_);
+  // The first entry of the list, checking names in order until one offers
+  // a face.
+  const TFontFace* firstEntry = nullptr;
+  for (auto at = groups_.begin(); at != groups_.end() && firstEntry == nullptr; ++at)
+    if (const TGroup& group = Ready(at); !group.Entries.empty()) firstEntry = group.Entries.front().Face.get();
+  if (firstEntry == nullptr) return nullptr;
   const TFallbackKey key{FoldName(name), weight, italic, charset};
-  std::lock_guard lock(fallbackMutex_);
   if (const auto found = fallbacks_.find(key); found != fallbacks_.end()) return found->second;
 
   auto fits = [&](const TFontFace* face) { return charset == DEFAULT_CHARSET || face->HasCharset(charset); };
@@ -190,20 +244,22 @@ const TFontFace* TFontFaceList::Fallback(std::u16string_view name, LONG weight, 
         int index = 0;
         if (fontlib::FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
         if (fontlib::FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        const auto face = byFile_.find({reinterpret_cast<const char*>(file), index});
-        if (face == byFile_.end()) continue;
-        if (firstOffered == nullptr) firstOffered = face->second;
-        if (fits(face->second)) chosen = face->second;
+        const TFontFace* face = OfferedFace(reinterpret_cast<const char*>(file), index);
+        if (face == nullptr) continue;
+        if (firstOffered == nullptr) firstOffered = face;
+        if (fits(face)) chosen = face;
       }
       fontlib::FcFontSetDestroy(sorted);
     }
     fontlib::FcPatternDestroy(pattern);
   }
-  for (const TInstalledFace& entry : faces_) {
-    if (chosen != nullptr) break;
-    if (fits(entry.Face.get())) chosen = entry.Face.get();
-  }
-  if (chosen == nullptr) chosen = firstOffered != nullptr ? firstOffered : faces_.front().Face.get();
+  for (auto at = groups_.begin(); at != groups_.end() && chosen == nullptr; ++at)
+    for (const TInstalledFace& entry : Ready(at).Entries)
+      if (fits(entry.Face.get())) {
+        chosen = entry.Face.get();
+        break;
+      }
+  if (chosen == nullptr) chosen = firstOffered != nullptr ? firstOffered : firstEntry;
   fallbacks_.emplace(key, chosen);
   return chosen;
 }

@@ -4,6 +4,11 @@
 // from fontconfig's scalable fonts; only TrueType faces that carry every
 // table the font embedders need are offered (the hinting tables are not
 // needed).
+//
+// A conversion names a few faces of the many installed, so each file is
+// only peeked at first (its family, style and revision); the faces of a
+// name are opened and checked when the name is first looked up, and the
+// answers are those of a list whose every face was checked up front.
 #include <array>
 #include <map>
 #include <memory>
@@ -66,7 +71,8 @@ public:
   TFontFaceList(const TFontFaceList&) = delete;
   TFontFaceList& operator=(const TFontFaceList&) = delete;
 
-  const std::vector<TInstalledFace>& Faces() const { return faces_; }
+  // Every entry (checks every face).
+  const std::vector<TInstalledFace>& Faces() const;
   // The styles offered under a face name (compared case-insensitively, cut
   // to 31 characters), in list order; empty when the name is not offered.
   std::span<const TInstalledFace> Find(std::u16string_view name) const;
@@ -79,16 +85,38 @@ public:
   static std::u16string FoldName(std::u16string_view name);
 
 private:
+  // A file of the list, peeked at or already scanned.
+  struct TMember {
+    TFontFileRef File;
+    bool Scanned = false;
+    std::shared_ptr<const TFontFace> Face;  // once scanned; null when refused
+  };
+  // The files whose family folds to one name, and once checked, the
+  // entries offered under it.
+  struct TGroup {
+    std::vector<std::size_t> Members;  // into members_
+    bool Ready = false;
+    std::vector<TInstalledFace> Entries;
+  };
+  using TGroups = std::map<std::u16string, TGroup>;
+
   TFontFaceList(const std::vector<TFontFileRef>& files, _FcConfig* config);
   void Build(const std::vector<TFontFileRef>& files);
+  // Checks the faces of a group (under mutex_) and makes its entries.
+  TGroup& Ready(TGroups::iterator group) const;
+  // The offered faces of this file, its groups made ready.
+  const TFontFace* OfferedFace(const std::string& path, int index) const;
 
-  std::vector<TInstalledFace> faces_;
-  std::vector<std::u16string> folded_;  // FoldName of each entry's name
-  std::map<std::pair<std::string, int>, const TFontFace*> byFile_;
+  mutable std::mutex mutex_;
+  mutable std::vector<TMember> members_;
+  mutable TGroups groups_;
+  std::map<std::pair<std::string, int>, std::vector<std::u16string>> groupsOfFile_;
+  mutable std::map<std::pair<std::string, int>, const TFontFace*> byFile_;  // of the ready groups
+  mutable bool allReady_ = false;
+  mutable std::vector<TInstalledFace> faces_;  // once every group is ready
   _FcConfig* config_ = nullptr;  // owned; null for a list of given files
 
   using TFallbackKey = std::tuple<std::u16string, LONG, bool, BYTE>;
-  mutable std::mutex fallbackMutex_;
   mutable std::map<TFallbackKey, const TFontFace*> fallbacks_;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -340,6 +341,45 @@ TEST_F(FontFileCopies, FacesThatCouldNotBeEmbeddedAreNotInstalled) {
   }
 }
 
+// The list peeks at every file and checks a face only when its name is
+// looked up: a face whose damage only the check finds is refused then,
+// exactly as if every face had been checked up front, and the other face of
+// its style wins.
+TEST_F(FontFileCopies, ADamagedFaceIsRefusedWhenItsNameIsFirstLookedUp) {
+  std::string damaged = WithRevision(Revision() + 0x10000);
+  const std::uint32_t cmap = FindTable(damaged, "cmap")->Offset;
+  for (std::size_t i = 0; i < Be16(damaged, cmap + 2); ++i)
+    if (Be16(damaged, cmap + 4 + 8 * i) == 3) PutBe32(damaged, cmap + 4 + 8 * i + 4, 0x7FFFFFF0);
+  const std::string path = Write("damaged.ttf", damaged);
+  // The peek cannot tell: it does not read the character map.
+  const TFacePeek peek = TFontFace::Peek(path, 0);
+  ASSERT_EQ(peek.Outcome, TFacePeek::Known);
+  EXPECT_EQ(peek.Family, u"Liberation Sans");
+  EXPECT_EQ(TFontFace::Scan(path, 0), nullptr);
+
+  struct Lookup {
+    const char* what;
+    std::function<const TFontFace*(const TFontFaceList&)> first;
+  };
+  const Lookup lookups[] = {
+      {"by its name", [](const TFontFaceList& l) { return l.Find(u"Liberation Sans").empty() ? nullptr : l.Find(u"Liberation Sans")[0].Face.get(); }},
+      {"by the Windows name it serves", [](const TFontFaceList& l) { return l.Find(u"Arial").empty() ? nullptr : l.Find(u"Arial")[0].Face.get(); }},
+      {"as the fallback", [](const TFontFaceList& l) { return l.Fallback(u"No Such Face", FW_NORMAL, false, ANSI_CHARSET); }},
+      {"in the whole list", [](const TFontFaceList& l) { return l.Faces().empty() ? nullptr : l.Faces()[0].Face.get(); }},
+  };
+  for (const Lookup& lookup : lookups) {
+    SCOPED_TRACE(lookup.what);
+    const TFontFaceList both({{path, 0}, {source_, 0}});
+    const TFontFace* face = lookup.first(both);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->Path(), source_);
+    EXPECT_EQ(both.Faces().size(), 2u);  // Liberation Sans and Arial
+    const TFontFaceList alone({{path, 0}});
+    EXPECT_EQ(lookup.first(alone), nullptr);
+    EXPECT_TRUE(alone.Faces().empty());
+  }
+}
+
 TEST_F(FontFileCopies, FacesWithoutHintingTablesAreInstalled) {
   // The subsets carry the hinting tables only when a face has them.
   std::string unhinted = original_;
@@ -455,6 +495,39 @@ TEST(TFontFaceTest, CharacterMapsAgreeWithFreeTypeOverTheWholeBmp) {
   }
   EXPECT_EQ(seen.size(), 30u);
   FT_Done_FreeType(library);
+}
+
+// What a peek reads without the font library is what the scan finds: for
+// every face of every font file in the configured folders (collections
+// too), a peek that knows gives the family, weight, italic and revision of
+// the face the scan accepts, and one that refuses is never wrong.
+TEST(TFontFaceTest, APeekAgreesWithTheScanOfEveryFaceOfTheConfiguredFolders) {
+  int known = 0, checked = 0;
+  for (const std::string& folder : ConfiguredFolders()) {
+    std::error_code error;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder, error)) {
+      const std::string ext = file.path().extension().string();
+      if (!file.is_regular_file() || (strcasecmp(ext.c_str(), ".ttf") != 0 && strcasecmp(ext.c_str(), ".ttc") != 0 &&
+                                      strcasecmp(ext.c_str(), ".otf") != 0))
+        continue;
+      for (int index = 0; index < 4; ++index) {
+        const std::string path = file.path().string();
+        SCOPED_TRACE(path + " face " + std::to_string(index));
+        const TFacePeek peek = TFontFace::Peek(path, index);
+        const std::shared_ptr<TFontFace> face = TFontFace::Scan(path, index);
+        ++checked;
+        if (peek.Outcome == TFacePeek::Refused) EXPECT_EQ(face, nullptr);
+        if (peek.Outcome != TFacePeek::Known || face == nullptr) continue;
+        ++known;
+        EXPECT_EQ(peek.Family, face->Family());
+        EXPECT_EQ(peek.Weight, face->Weight());
+        EXPECT_EQ(peek.Italic, face->Italic());
+        EXPECT_EQ(peek.FontRevision, face->Metrics().FontRevision);
+      }
+    }
+  }
+  EXPECT_GE(known, 30);
+  EXPECT_GT(checked, known);
 }
 
 // Enumeration ---------------------------------------------------------------
