@@ -1,5 +1,8 @@
 #include "core/TPDFImage.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -108,9 +111,56 @@ void TPDFImage::EncodeJpeg(TGraphic& graphic, int quality) {
   bitsPerComponent_ = 8;
 }
 
+namespace {
+
+// Row Y of the pixels without padding, in red-green-blue order.
+void RgbRow(const TBitmapPixels& pixels, int y, std::uint8_t* out) {
+  if (pixels.BitsPerPixel() != 1) {
+    // Blue, green, red (and a fourth byte) as stored.
+    const std::size_t step = pixels.BitsPerPixel() / 8;
+    const std::uint8_t* in = pixels.Row(y);
+    for (int x = 0; x < pixels.Width(); ++x, out += 3, in += step) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+    return;
+  }
+  for (int x = 0; x < pixels.Width(); ++x, out += 3) {
+    const std::uint32_t pixel = pixels.Get(x, y);
+    out[0] = static_cast<std::uint8_t>(pixel >> 16);
+    out[1] = static_cast<std::uint8_t>(pixel >> 8);
+    out[2] = static_cast<std::uint8_t>(pixel);
+  }
+}
+
+// The size and up to 16 rows spread over the picture, hashed (64-bit
+// FNV-1a): equal pictures have equal fingerprints, and most pictures that
+// differ, differ in them. Never 0.
+std::uint64_t RowsFingerprint(const TBitmapPixels& pixels, std::vector<std::uint8_t>& row) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  auto mix = [&hash](const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+  };
+  const std::uint32_t size[2] = {static_cast<std::uint32_t>(pixels.Width()), static_cast<std::uint32_t>(pixels.Height())};
+  mix(reinterpret_cast<const std::uint8_t*>(size), sizeof size);
+  const int height = pixels.Height();
+  const int samples = std::min(height, 16);
+  for (int k = 0; k < samples; ++k) {
+    const int y = samples == 1 ? 0 : static_cast<int>(static_cast<std::int64_t>(k) * (height - 1) / (samples - 1));
+    RgbRow(pixels, y, row.data());
+    mix(row.data(), row.size());
+  }
+  return hash != 0 ? hash : 1;
+}
+
+}  // namespace
+
 // A bitmap's rows are read where they are, one at a time, in whatever
 // format it holds: a scratch bitmap can be as large as a bitmap may be, and
-// a second copy of it would double that.
+// a second copy of it would double that. A picture that the document
+// already holds deflated, pixel for pixel, takes those bytes again: they
+// are what deflating it would give.
 void TPDFImage::EncodeFlate(TGraphic& graphic) {
   TBitmap copy;
   const TBitmap* bitmap = dynamic_cast<const TBitmap*>(&graphic);
@@ -119,21 +169,55 @@ void TPDFImage::EncodeFlate(TGraphic& graphic) {
     bitmap = &copy;
   }
   const TBitmapPixels& pixels = *BitmapPixelsOf(bitmap->Handle());
-  TCompressionStream deflater(TDeflateLevel::dlDefault, data_);
-  // Rows without padding, from the top one, in red-green-blue order.
+  bitsPerComponent_ = 8;
   std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.Width()) * 3);
-  for (int y = 0; y < pixels.Height(); ++y) {
-    std::uint8_t* out = row.data();
-    for (int x = 0; x < pixels.Width(); ++x, out += 3) {
-      const std::uint32_t pixel = pixels.Get(x, y);
-      out[0] = static_cast<std::uint8_t>(pixel >> 16);
-      out[1] = static_cast<std::uint8_t>(pixel >> 8);
-      out[2] = static_cast<std::uint8_t>(pixel);
+  if (!row.empty() && pixels.Height() > 0) {
+    fingerprint_ = RowsFingerprint(pixels, row);
+    const TPDFImage* same = document_.Images().Deflated(fingerprint_);
+    if (same != nullptr && same->width_ == width_ && same->height_ == height_ && same->Holds(pixels)) {
+      data_.WriteBuffer(same->data_.Memory(), same->dataSize_);
+      return;
     }
+  }
+  TCompressionStream deflater(TDeflateLevel::dlDefault, data_);
+  for (int y = 0; y < pixels.Height(); ++y) {
+    RgbRow(pixels, y, row.data());
     deflater.WriteBuffer(row.data(), row.size());
   }
   deflater.Finish();
-  bitsPerComponent_ = 8;
+}
+
+bool TPDFImage::Holds(const TBitmapPixels& pixels) const {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(data_.Memory());
+  z.avail_in = static_cast<uInt>(dataSize_);
+  const std::size_t length = static_cast<std::size_t>(pixels.Width()) * 3;
+  std::vector<std::uint8_t> expected(length), got(length);
+  bool same = dataSize_ == static_cast<std::size_t>(static_cast<uInt>(dataSize_));
+  int status = Z_OK;
+  for (int y = 0; y < pixels.Height() && same; ++y) {
+    z.next_out = got.data();
+    z.avail_out = static_cast<uInt>(length);
+    while (z.avail_out > 0 && status == Z_OK) status = inflate(&z, Z_NO_FLUSH);
+    if (z.avail_out > 0 || (status != Z_OK && status != Z_STREAM_END)) {
+      same = false;
+      break;
+    }
+    RgbRow(pixels, y, expected.data());
+    same = expected == got;
+  }
+  if (same && status == Z_OK) {
+    // Nothing may follow the last row.
+    std::uint8_t extra = 0;
+    z.next_out = &extra;
+    z.avail_out = 1;
+    status = inflate(&z, Z_FINISH);
+    same = status == Z_STREAM_END && z.avail_out == 1;
+  }
+  same = same && status == Z_STREAM_END;
+  inflateEnd(&z);
+  return same;
 }
 
 void TPDFImage::EncodeFax(TGraphic& graphic) {

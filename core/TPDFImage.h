@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class TBitmapPixels;
 class TGraphic;
 class TPDFDocument;
 
@@ -50,6 +51,9 @@ public:
   bool BlackIs1() const { return blackIs1_; }
   // The encoded samples; empty once written.
   std::span<const std::uint8_t> Data() const { return {data_.Memory(), dataSize_}; }
+  // What tells a deflated picture apart cheaply from another (its size and
+  // a few of its rows); 0 for any other image.
+  std::uint64_t Fingerprint() const { return fingerprint_; }
 
   // Writes the image object (after its mask's, when the mask is not
   // written yet), taking the next object number; nothing the second time.
@@ -60,6 +64,8 @@ private:
   void EncodeJpeg(TGraphic& graphic, int quality);
   void EncodeFlate(TGraphic& graphic);
   void EncodeFax(TGraphic& graphic);
+  // Whether the deflated data holds exactly the rows of these pixels.
+  bool Holds(const TBitmapPixels& pixels) const;
 
   TPDFDocument& document_;
   TImageEncoding encoding_;
@@ -75,6 +81,7 @@ private:
   bool isMask_ = false;
   int maskIndex_ = -1;
   bool blackIs1_ = false;
+  std::uint64_t fingerprint_ = 0;
 };
 
 }  // namespace kelvo

@@ -277,6 +277,48 @@ TEST_F(ImageTest, EveryEncodingDecodesBackToTheBitmap) {
         EXPECT_EQ(extracted[0].At(x, y, k), picture[y][x] >> (8 * k) & 0xFF) << x << "," << y << " channel " << k;
 }
 
+// A picture that the document already holds deflated takes those bytes
+// again; one that only differs in a row its fingerprint does not read is
+// deflated on its own (and a picture after it, like the first, again takes
+// the first's bytes). Every image keeps its own object and decodes back to
+// its own pixels; in one pass, a written image has given its bytes away.
+TEST_F(ImageTest, APictureTheDocumentHoldsAlreadyTakesItsDeflatedBytesAndADifferentOneItsOwn) {
+  Picture base(40, std::vector<COLORREF>(20));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) base[y][x] = static_cast<COLORREF>((x * 13) | (y * 6) << 8 | ((x ^ y) * 7) << 16);
+  Picture unsampled = base;
+  unsampled[1][3] ^= 0x00FF00;  // row 1 is not one of the 16 the fingerprint reads
+  const std::vector<const Picture*> pictures = {&base, &base, &unsampled, &base};
+  for (bool onePass : {false, true}) {
+    SCOPED_TRACE(onePass ? "one pass" : "default");
+    doc.SetOnePass(onePass);
+    std::vector<std::vector<std::uint8_t>> data;
+    Write([&](TPDFDocument& d, TPDFPage& page) {
+      for (std::size_t i = 0; i < pictures.size(); ++i) {
+        TBitmap bitmap;
+        Paint(bitmap, *pictures[i]);
+        const int index = d.AddImage(bitmap, TImageEncoding::ieFlate, -1, false, -1);
+        const auto bytes = d.Images().Items(static_cast<std::size_t>(index)).Data();
+        data.emplace_back(bytes.begin(), bytes.end());
+        page.ShowImage(index, 0, 0, 20, 40, 0);
+        if (onePass) d.Images().Items(static_cast<std::size_t>(index)).Save(d);
+      }
+      EXPECT_EQ(d.Images().Items(2).Fingerprint(), d.Images().Items(0).Fingerprint());
+    });
+    EXPECT_EQ(data[1], data[0]);
+    EXPECT_NE(data[2], data[0]);
+    EXPECT_EQ(data[3], data[0]);
+    const auto extracted = Extract();
+    ASSERT_EQ(extracted.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x)
+          for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(extracted[i].At(x, y, k), (*pictures[i])[y][x] >> (8 * k) & 0xFF)
+                << "image " << i << " at " << x << "," << y << " channel " << k;
+  }
+}
+
 TEST_F(ImageTest, RefusedImagesAreNotAdded) {
   doc.SetFileName(path);
   doc.BeginDoc();
