@@ -14,6 +14,23 @@ namespace {
 // converted through its colour.
 TBitmapPixels Converted(const TBitmapPixels& source, unsigned bitsPerPixel, bool device) {
   TBitmapPixels out(source.Width(), source.Height(), bitsPerPixel, device);
+  if (source.BitsPerPixel() == 1 && bitsPerPixel != 1) {
+    // Each index bit becomes its table colour, a row at a time.
+    const std::size_t step = bitsPerPixel / 8;
+    const std::uint32_t colors[2] = {source.TableColor(0), source.TableColor(1)};
+    for (int y = 0; y < source.Height(); ++y) {
+      const std::uint8_t* in = source.Row(y);
+      std::uint8_t* p = out.Row(y);
+      for (int x = 0; x < source.Width(); ++x, p += step) {
+        const std::uint32_t c = colors[in[x >> 3] >> (7 - (x & 7)) & 1];
+        p[0] = static_cast<std::uint8_t>(c);
+        p[1] = static_cast<std::uint8_t>(c >> 8);
+        p[2] = static_cast<std::uint8_t>(c >> 16);
+        if (step == 4) p[3] = static_cast<std::uint8_t>(c >> 24);
+      }
+    }
+    return out;
+  }
   for (int y = 0; y < source.Height(); ++y)
     for (int x = 0; x < source.Width(); ++x) out.Set(x, y, source.Get(x, y));
   return out;
@@ -128,8 +145,21 @@ void TBitmap::Mask(COLORREF transparent) {
   const TBitmapPixels& old = Pixels();
   const std::uint32_t key = ColorRefToPixel(transparent & 0x00FFFFFF);
   TBitmapPixels mask(old.Width(), old.Height(), 1, true);
-  for (int y = 0; y < old.Height(); ++y)
-    for (int x = 0; x < old.Width(); ++x) mask.SetBit(x, y, (old.Get(x, y) & 0x00FFFFFF) == key ? 1 : 0);
+  if (old.BitsPerPixel() != 1) {
+    // Colour pixels read as stored, a row at a time.
+    const std::size_t step = old.BitsPerPixel() / 8;
+    const std::uint8_t k0 = static_cast<std::uint8_t>(key), k1 = static_cast<std::uint8_t>(key >> 8),
+                       k2 = static_cast<std::uint8_t>(key >> 16);
+    for (int y = 0; y < old.Height(); ++y) {
+      const std::uint8_t* p = old.Row(y);
+      std::uint8_t* m = mask.Row(y);
+      for (int x = 0; x < old.Width(); ++x, p += step)
+        if (p[0] == k0 && p[1] == k1 && p[2] == k2) m[x >> 3] = static_cast<std::uint8_t>(m[x >> 3] | (0x80 >> (x & 7)));
+    }
+  } else {
+    for (int y = 0; y < old.Height(); ++y)
+      for (int x = 0; x < old.Width(); ++x) mask.SetBit(x, y, (old.Get(x, y) & 0x00FFFFFF) == key ? 1 : 0);
+  }
   Replace(std::move(mask));
 }
 

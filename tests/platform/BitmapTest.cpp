@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/base/Exception.h"
 #include "platform/gdi/EInvalidGraphic.h"
 #include "platform/gdi/EOutOfResources.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/TBitmapPixels.h"
 #include "platform/gdi/TMetafile.h"
 #include "tests/platform/PictureFixture.h"
 
@@ -126,6 +129,55 @@ TEST(Bitmap, MonochromeKeepsOnlyWhiteAndMaskKeepsOnlyTheTransparentColour) {
   Paint(other);
   other.Mask(0x02000000 | RGB(255, 0, 0));
   EXPECT_EQ(PictureOf(other), (Picture{{kWhite, kBlack, kBlack}, {kBlack, kBlack, kBlack}}));
+}
+
+// Conversions and masks against each pixel's colour, at a width that ends
+// inside a byte of a one-bit row: a one-bit picture with a table of two
+// arbitrary colours (the fourth byte too) to every depth, and a mask of
+// every depth, whose fourth byte does not count.
+TEST(Bitmap, ConversionsAndMasksFollowEachPixelsColour) {
+  constexpr int kWidth = 13, kHeight = 3;
+  std::mt19937 random(5);
+  auto make = [&](unsigned bitsPerPixel) {
+    TBitmapPixels pixels(kWidth, kHeight, bitsPerPixel, false);
+    if (bitsPerPixel == 1) pixels.SetColorTable(0x7F102030, 0x00C0B0A0);
+    for (int y = 0; y < kHeight; ++y)
+      for (std::size_t b = 0; b < pixels.Stride(); ++b) pixels.Row(y)[b] = static_cast<std::uint8_t>(random());
+    // A few pixels of the key colour.
+    if (bitsPerPixel != 1)
+      for (int x : {0, 5, 12}) pixels.Set(x, 1, 0x5AC0B0A0);
+    return pixels;
+  };
+  for (unsigned from : {1u, 24u, 32u}) {
+    SCOPED_TRACE("from " + std::to_string(from) + " bits");
+    const TBitmapPixels original = make(from);
+    for (TPixelFormat to : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+      TBitmap bitmap;
+      bitmap.SetHandle(CreateBitmapObject(TBitmapPixels(original)));
+      bitmap.SetPixelFormat(to);
+      const TBitmapPixels& converted = *BitmapPixelsOf(bitmap.Handle());
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          ASSERT_EQ(converted.Get(x, y), to == TPixelFormat::pf24bit ? original.Get(x, y) & 0x00FFFFFF
+                                                                     : original.Get(x, y))
+              << x << "," << y;
+    }
+    TBitmap bitmap;
+    bitmap.SetHandle(CreateBitmapObject(TBitmapPixels(original)));
+    bitmap.Mask(0xFF000000 | RGB(0xC0, 0xB0, 0xA0));
+    const TBitmapPixels& mask = *BitmapPixelsOf(bitmap.Handle());
+    ASSERT_EQ(mask.BitsPerPixel(), 1u);
+    int keyed = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool key = (original.Get(x, y) & 0x00FFFFFF) == 0x00C0B0A0;
+        keyed += key ? 1 : 0;
+        ASSERT_EQ(mask.GetBit(x, y), key ? 1u : 0u) << x << "," << y;
+      }
+      for (int x = kWidth; x < 16; ++x) EXPECT_EQ(mask.GetBit(x, y), 0u) << "padding at " << x;
+    }
+    EXPECT_GT(keyed, 0);
+  }
 }
 
 TEST(Bitmap, AssignCopiesAndScanLinesStayInside) {
