@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
@@ -396,7 +397,27 @@ void HandleBitBlt(TEMWParser& parser, const TEmfRecord& record) {
   if (wasTextMode) parser.SetTextMode(true);
 }
 
-// The whole DIB is stretched to the destination size: the record's source
+namespace {
+
+// A destination of more pixels than this is stretched into a picture of
+// this many, of its proportions, which the page scales over the same place:
+// otherwise a record of a few bytes would have the conversion fill and
+// compress gigabytes of scratch pixels (three bitmaps of the destination's
+// size for an operation that combines with the destination).
+constexpr std::int64_t kMaxStretchedPixels = std::int64_t{1} << 24;
+
+std::pair<int, int> StretchedSize(std::int64_t width, std::int64_t height) {
+  if (width * height <= kMaxStretchedPixels) return {static_cast<int>(width), static_cast<int>(height)};
+  const long double shrink = std::sqrt(static_cast<long double>(kMaxStretchedPixels) / (width * height));
+  const std::int64_t w = std::clamp<std::int64_t>(static_cast<std::int64_t>(width * shrink), 1, kMaxStretchedPixels);
+  const std::int64_t h = std::clamp<std::int64_t>(static_cast<std::int64_t>(height * shrink), 1, kMaxStretchedPixels / w);
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+}  // namespace
+
+// The whole DIB is stretched to the destination size (within
+// kMaxStretchedPixels): the record's source
 // rectangle is not read, and negative destination sizes do not mirror.
 void HandleStretchBlt(TEMWParser& parser, const TEmfRecord& record) {
   if (record.U32(TEmrStretchBlt::offBmiSrc) == 0 || record.U32(TEmrStretchBlt::offBitsSrc) == 0) {
@@ -416,7 +437,7 @@ void HandleStretchBlt(TEMWParser& parser, const TEmfRecord& record) {
     const int w = static_cast<int>(dib.Format.Width), h = static_cast<int>(dib.Format.Height);
     SizeScratch(whole, w, h);
     StretchDIBits(whole.Canvas().Handle(), 0, 0, w, h, 0, 0, w, h, dib.Bits, dib.Info, dib.Usage, SRCCOPY);
-    const int sw = static_cast<int>(width), sh = static_cast<int>(height);
+    const auto [sw, sh] = StretchedSize(width, height);
     index = RegisterTransfer(parser, sw, sh, record.U32(TEmrStretchBlt::dwRop), [&](HDC dc) {
       StretchBlt(dc, 0, 0, sw, sh, whole.Canvas().Handle(), 0, 0, w, h, record.U32(TEmrStretchBlt::dwRop));
     });
