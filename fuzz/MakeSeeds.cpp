@@ -175,7 +175,7 @@ const std::vector<TSeed> kEmfSeeds = {
      [](EmfBuilder& b) { b.StretchDIBits(kPixels, {100, 100, 400, 300}, {0, 0, 4, 3}, 0x00CC0020, test::MakeDib24(4, 3, RGB(1, 2, 3))); }},
     {"extcreatefontindirectw",
      [](EmfBuilder& b) {
-       test::FontSpec font;
+       test::FontChoice font;
        font.height = -120;
        font.escapement = 300;
        font.underline = 1;

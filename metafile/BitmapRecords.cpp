@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/TPDFDocument.h"
 #include "core/TPDFPage.h"
@@ -166,6 +167,24 @@ int RegisterOverDestination(TEMWParser& parser, TBitmap& shown, const TBitmapPix
   if (transparent == static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) return -1;
   const int maskIndex = parser.Page().Owner().AddImage(stencil, TImageEncoding::ieG4, -1, true, 0x00FFFFFF);
   return Register(parser, shown, encoding, maskIndex);
+}
+
+// A transfer of more pixels than this, and than its DIB has, is drawn into
+// a picture of that many, of its proportions, which the page scales over
+// the same place: otherwise a record of a few bytes (a tiny DIB stretched
+// or blitted over a huge rectangle) would have the conversion fill and
+// compress gigabytes of scratch pixels, three bitmaps of the transfer's
+// size for an operation that combines with the destination. A DIB's own
+// pixels are never drawn with fewer.
+constexpr std::int64_t kMaxStretchedPixels = std::int64_t{1} << 24;
+
+std::pair<int, int> StretchedSize(std::int64_t width, std::int64_t height, const TDibFormat& dib) {
+  const std::int64_t limit = std::max(kMaxStretchedPixels, (dib.Width < 0 ? -dib.Width : dib.Width) * dib.Height);
+  if (width * height <= limit) return {static_cast<int>(width), static_cast<int>(height)};
+  const long double shrink = std::sqrt(static_cast<long double>(limit) / (width * height));
+  const std::int64_t w = std::clamp<std::int64_t>(static_cast<std::int64_t>(width * shrink), 1, limit);
+  const std::int64_t h = std::clamp<std::int64_t>(static_cast<std::int64_t>(height * shrink), 1, limit / w);
+  return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 // Draws a transfer into the context of a scratch bitmap.
@@ -403,8 +422,10 @@ void HandleBitBlt(TEMWParser& parser, const TEmfRecord& record) {
     if (cx != 0 && cy != 0) parser.ApplyBrushColor(!parser.StateDirty());
     FillDestination(parser, record);
   } else {
-    const int index = RegisterTransfer(parser, cx, cy, rop, [&](HDC dc) {
-      StretchDIBits(dc, 0, 0, cx, cy, record.I32(TEmrBitBlt::xSrc),
+    const std::pair<int, int> size = StretchedSize(cx, cy, dib.Format);
+    const int sw = size.first, sh = size.second;
+    const int index = RegisterTransfer(parser, sw, sh, rop, [&](HDC dc) {
+      StretchDIBits(dc, 0, 0, sw, sh, record.I32(TEmrBitBlt::xSrc),
                     DibSourceY(dib.Format, record.I32(TEmrBitBlt::ySrc), cy), cx, cy, dib.Bits, dib.Info, dib.Usage,
                     rop);
     });
@@ -413,8 +434,9 @@ void HandleBitBlt(TEMWParser& parser, const TEmfRecord& record) {
   if (wasTextMode) parser.SetTextMode(true);
 }
 
-// The whole DIB is stretched to the destination size: the record's source
-// rectangle is not read, and negative destination sizes do not mirror.
+// The whole DIB is stretched to the destination size (within
+// kMaxStretchedPixels): the record's source rectangle is not read, and
+// negative destination sizes do not mirror.
 void HandleStretchBlt(TEMWParser& parser, const TEmfRecord& record) {
   if (record.U32(TEmrStretchBlt::offBmiSrc) == 0 || record.U32(TEmrStretchBlt::offBitsSrc) == 0) {
     FillDestination(parser, record);
@@ -433,7 +455,8 @@ void HandleStretchBlt(TEMWParser& parser, const TEmfRecord& record) {
     const int w = static_cast<int>(dib.Format.Width), h = static_cast<int>(dib.Format.Height);
     SizeScratch(whole, w, h);
     StretchDIBits(whole.Canvas().Handle(), 0, 0, w, h, 0, 0, w, h, dib.Bits, dib.Info, dib.Usage, SRCCOPY);
-    const int sw = static_cast<int>(width), sh = static_cast<int>(height);
+    const std::pair<int, int> size = StretchedSize(width, height, dib.Format);
+    const int sw = size.first, sh = size.second;
     index = RegisterTransfer(parser, sw, sh, record.U32(TEmrStretchBlt::dwRop), [&](HDC dc) {
       StretchBlt(dc, 0, 0, sw, sh, whole.Canvas().Handle(), 0, 0, w, h, record.U32(TEmrStretchBlt::dwRop));
     });
@@ -480,8 +503,10 @@ void HandleStretchDIBits(TEMWParser& parser, const TEmfRecord& record) {
   const int cx = record.I32(TEmrStretchDIBits::cxSrc), cy = record.I32(TEmrStretchDIBits::cySrc);
   if (!Drawable(cx, cy)) return;
   const DWORD rop = record.U32(TEmrStretchDIBits::dwRop);
-  const int index = RegisterTransfer(parser, cx, cy, rop, [&](HDC dc) {
-    StretchDIBits(dc, 0, 0, cx, cy, record.I32(TEmrStretchDIBits::xSrc), record.I32(TEmrStretchDIBits::ySrc), cx, cy,
+  const std::pair<int, int> size = StretchedSize(cx, cy, dib.Format);
+  const int sw = size.first, sh = size.second;
+  const int index = RegisterTransfer(parser, sw, sh, rop, [&](HDC dc) {
+    StretchDIBits(dc, 0, 0, sw, sh, record.I32(TEmrStretchDIBits::xSrc), record.I32(TEmrStretchDIBits::ySrc), cx, cy,
                   dib.Bits, dib.Info, dib.Usage, rop);
   });
   if (index < 0) return;

@@ -1,9 +1,10 @@
 # kelvo-convert maps the font libraries for a metafile with text and not for
-# one without: the dynamic loader's own record (LD_DEBUG=files) tells.
+# one without: the dynamic loader's own record (LD_DEBUG=files) tells. The
+# faces are the tests' (FONTCONFIG), as for every other test.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 function(loaded_libraries input result)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files "${CONVERT}" "${WORK}/out.pdf" "${input}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files "FONTCONFIG_FILE=${FONTCONFIG}" "${CONVERT}" "${WORK}/out.pdf" "${input}"
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "kelvo-convert failed on ${input}: ${err}")

@@ -220,6 +220,52 @@ TEST_F(BitmapRecordsTest, StretchBltStretchesTheWholeDibToTheDestination) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST_F(BitmapRecordsTest, StretchBltToAHugeDestinationKeepsItsPlaceWithFewerPixels) {
+  // 20,000 x 10,000 destination pixels from a record of a few bytes, and a
+  // destination of one row: each is drawn with at most 2^24 pixels, of the
+  // destination's proportions, over the destination.
+  EmfBuilder b;
+  b.StretchBlt({0, 0, 20000, 10000}, {0, 0, 20000, 10000}, SRCCOPY, {0, 0, 2, 1}, Dib24({{kRed, kBlue}}));
+  b.StretchBlt({0, 0, 2000000000, 1}, {0, 0, 2000000000, 1}, SRCCOPY, {0, 0, 2, 1}, Dib24({{kRed, kBlue}}));
+  const Lines lines = Translate(b);
+  ASSERT_EQ(doc.Images().Count(), 2u);
+  const TPDFImage& image = Image(0);
+  EXPECT_EQ(image.Width(), 5792);
+  EXPECT_EQ(image.Height(), 2896);
+  const Picture samples = SamplesOf(image);
+  EXPECT_EQ(samples.front().front(), kRed);
+  EXPECT_EQ(samples.back().back(), kBlue);
+  EXPECT_EQ(samples[1448][2895], kRed);
+  EXPECT_EQ(samples[1448][2896], kBlue);
+  EXPECT_EQ(Image(1).Height(), 1);
+  EXPECT_LE(static_cast<std::int64_t>(Image(1).Width()), std::int64_t{1} << 24);
+  const Lines first(lines.begin(), lines.begin() + 5);
+  EXPECT_EQ(first, ImageLines("Im0", "0", "-6658", "15000", "7500")) << "placed over the bounds";
+}
+
+TEST_F(BitmapRecordsTest, BlitsOfAHugeSourceRectangleKeepTheirPlaceWithFewerPixels) {
+  // A 2 x 1 DIB with source rectangles of 16,384 x 16,384 pixels: the
+  // pictures have at most 2^24 pixels, white beyond the DIB, and stand
+  // where the full-size ones would.
+  const Bytes dib = Dib24({{kRed, kBlue}});
+  EmfBuilder b;
+  b.BitBlt({0, 0, 16384, 16384}, {0, 0, 16384, 16384}, SRCCOPY, {0, 0}, dib);
+  b.StretchDIBits({0, 0, 16384, 16384}, {0, 0, 16384, 16384}, {0, 0, 16384, 16384}, SRCCOPY, dib);
+  const Lines lines = Translate(b);
+  ASSERT_EQ(doc.Images().Count(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "EMR_BITBLT" : "EMR_STRETCHDIBITS");
+    EXPECT_EQ(Image(k).Width(), 4096);
+    EXPECT_EQ(Image(k).Height(), 4096);
+    const Picture samples = SamplesOf(Image(k));
+    EXPECT_EQ(samples[2048][2048], kWhite);
+  }
+  Lines expected = ImageLines("Im0", "0", "-11446", "12288", "12288");
+  const Lines second = ImageLines("Im1", "0", "-11446", "12288", "12288");
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(lines, expected) << "each over its bounds";
+}
+
 TEST_F(BitmapRecordsTest, SetDIBitsToDeviceIsSizedFromTheDibsPixels) {
   EmfBuilder b;
   b.SetDIBitsToDevice({8, 4, 100, 100}, {8, 4}, {0, 0, 2, 1}, 0, 1, Dib24({{kRed, kBlue}}));
@@ -525,8 +571,7 @@ TEST_F(BitmapRecordsTest, PicturesWithoutPixelsDrawNothingAndHugeOnesRaise) {
   EXPECT_EQ(Translate(b), Lines{});
   EXPECT_EQ(doc.Images().Count(), 0u);
 
-  const Bytes huge = FirstRecord(EmfBuilder().StretchDIBits({0, 0, 20, 10}, {0, 0, 2, 1}, {0, 0, 20000, 20000},
-                                                            SRCCOPY, dib));
+  const Bytes huge = FirstRecord(EmfBuilder().SetDIBitsToDevice({0, 0, 20, 10}, {0, 0}, {0, 0, 20000, 20000}, 0, 1, dib));
   try {
     Dispatch(huge);
     ADD_FAILURE() << "no exception";

@@ -20,7 +20,7 @@ namespace {
 
 using test::Bytes;
 using test::EmfBuilder;
-using test::FontSpec;
+using test::FontChoice;
 using test::Lines;
 using test::RecordBytes;
 using test::Xform;
@@ -459,7 +459,7 @@ TEST_F(DrawingStateTest, FontRuleTakesOverOnlyWhatTextShows) {
 }
 
 TEST_F(DrawingStateTest, SelectedFontReachesTheMirror) {
-  FontSpec font;
+  FontChoice font;
   font.face = u"Times New Roman";
   font.height = -24;
   font.weight = FW_BOLD;
@@ -475,7 +475,7 @@ TEST_F(DrawingStateTest, SelectedFontReachesTheMirror) {
 }
 
 TEST_F(DrawingStateTest, StockFontsAreShownInArial) {
-  FontSpec font;
+  FontChoice font;
   font.face = u"Courier New";
   font.height = -30;
   for (DWORD index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT}) {

@@ -33,28 +33,28 @@ namespace {
 
 using test::Bytes;
 using test::EmfBuilder;
-using test::FontSpec;
+using test::FontChoice;
 using test::Lines;
 using test::RecordBytes;
 
 constexpr UINT kBaseline = TA_BASELINE;
 
-// A builder with Arial (or Spec) selected and the alignment set.
-EmfBuilder WithFont(UINT align = kBaseline, const FontSpec& spec = {}) {
+// A builder with Arial (or Choice) selected and the alignment set.
+EmfBuilder WithFont(UINT align = kBaseline, const FontChoice& choice = {}) {
   EmfBuilder b;
-  b.Handles(2).CreateFont(1, spec).SelectObject(1).SetTextAlign(align);
+  b.Handles(2).CreateFont(1, choice).SelectObject(1).SetTextAlign(align);
   return b;
 }
 
-// The logical font of Spec, realised as the shadow context realises it
+// The logical font of Choice, realised as the shadow context realises it
 // under MM_TEXT (a logical unit is a pixel).
-TRealizedFont Realized(const FontSpec& spec = {}) {
+TRealizedFont Realized(const FontChoice& choice = {}) {
   LOGFONTW lf;
-  lf.lfHeight = spec.height;
-  lf.lfWidth = spec.width;
-  lf.lfWeight = spec.weight;
-  lf.lfCharSet = spec.charSet;
-  for (std::size_t i = 0; i < spec.face.size() && i < 31; ++i) lf.lfFaceName[i] = spec.face[i];
+  lf.lfHeight = choice.height;
+  lf.lfWidth = choice.width;
+  lf.lfWeight = choice.weight;
+  lf.lfCharSet = choice.charSet;
+  for (std::size_t i = 0; i < choice.face.size() && i < 31; ++i) lf.lfFaceName[i] = choice.face[i];
   return TRealizedFont::Realize(lf);
 }
 
@@ -254,7 +254,7 @@ TEST_F(TextRecordsTest, SmallTextOut) {
 TEST_F(TextRecordsTest, FontSizesAndStyles) {
   struct Case {
     const char* name;
-    FontSpec spec;
+    FontChoice choice;
     long double size;
   };
   TEXTMETRICA tm;
@@ -266,7 +266,7 @@ TEST_F(TextRecordsTest, FontSizesAndStyles) {
       {"cell height", {.height = 20}, static_cast<long double>(MulDiv(tm.tmHeight - tm.tmInternalLeading, 72, 96))},
   };
   for (const Case& c : cases) {
-    Translate(WithFont(kBaseline, c.spec).ExtTextOutW(0, 50, u"a"));
+    Translate(WithFont(kBaseline, c.choice).ExtTextOutW(0, 50, u"a"));
     EXPECT_EQ(page().FontSize(), c.size) << c.name;
   }
   // The map mode's scale and the world transform's y scale make it larger.
@@ -291,7 +291,7 @@ TEST_F(TextRecordsTest, FontSizesAndStyles) {
 TEST_F(TextRecordsTest, FaceSubstitution) {
   struct Case {
     const char* name;
-    FontSpec spec;
+    FontChoice choice;
     std::string face;
     TFontCharset charset;
     BYTE recordCharset;  // the charset the mirror keeps afterwards
@@ -316,7 +316,7 @@ TEST_F(TextRecordsTest, FaceSubstitution) {
        FindFontForCharset(SYMBOL_CHARSET).empty() ? ANSI_CHARSET : SYMBOL_CHARSET, SYMBOL_CHARSET},
   };
   for (const Case& c : cases) {
-    Translate(WithFont(kBaseline, c.spec).ExtTextOutW(0, 50, u"a"));
+    Translate(WithFont(kBaseline, c.choice).ExtTextOutW(0, 50, u"a"));
     EXPECT_EQ(page().FontName(), c.face) << c.name;
     EXPECT_EQ(page().FontCharset(), c.charset) << c.name;
     EXPECT_EQ(parser().Text().Font.lfCharSet, c.recordCharset) << c.name;
@@ -327,7 +327,7 @@ TEST_F(TextRecordsTest, AFontIsSelectedOnceAndItsWidthScalesTheText) {
   const Lines lines = Translate(WithFont().ExtTextOutW(0, 50, u"a").ExtTextOutW(0, 80, u"b"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "/TT1 1 Tf"), 1);
 
-  const FontSpec narrow{.width = 3};
+  const FontChoice narrow{.width = 3};
   const long double natural = TextWidth(Realized(), "A");
   const long double scaled = TextWidth(Realized(narrow), "A");
   ASSERT_GT(natural, scaled);

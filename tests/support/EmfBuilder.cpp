@@ -44,7 +44,7 @@ EmfBuilder& EmfBuilder::Raw(const Bytes& record) {
   return *this;
 }
 
-EmfBuilder& EmfBuilder::CreateFont(DWORD ih, const FontSpec& f) {
+EmfBuilder& EmfBuilder::CreateFont(DWORD ih, const FontChoice& f) {
   writer_.BeginRecord(EMR_EXTCREATEFONTINDIRECTW);
   writer_.U32(ih).I32(f.height).I32(f.width).I32(f.escapement).I32(f.orientation).I32(f.weight);
   writer_.U8(f.italic).U8(f.underline).U8(f.strikeOut).U8(f.charSet).U8(0).U8(0).U8(0).U8(0);

@@ -33,7 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr RECTL kNoBounds{0, 0, -1, -1};
 
 // The fields of a LOGFONTW, with the usual defaults.
-struct FontSpec {
+struct FontChoice {
   LONG height = -13;
   LONG width = 0;
   LONG escapement = 0;
@@ -107,7 +107,7 @@ public:
   }
   // EMR_CREATEMONOBRUSH or EMR_CREATEDIBPATTERNBRUSHPT of a packed DIB.
   EmfBuilder& CreatePatternBrush(DWORD type, DWORD ih, const Bytes& dib, DWORD usage = DIB_RGB_COLORS);
-  EmfBuilder& CreateFont(DWORD ih, const FontSpec& font);
+  EmfBuilder& CreateFont(DWORD ih, const FontChoice& font);
   EmfBuilder& SelectObject(DWORD ih) { return Record(EMR_SELECTOBJECT, ih); }
   EmfBuilder& SelectStockObject(DWORD index) { return Record(EMR_SELECTOBJECT, index | ENHMETA_STOCK_OBJECT); }
   EmfBuilder& DeleteObject(DWORD ih) { return Record(EMR_DELETEOBJECT, ih); }
