@@ -219,7 +219,8 @@ std::u16string FamilyName(FT_Face face) {
 // A file read with pread, closed when done.
 class TFontFile {
 public:
-  explicit TFontFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  // Opening does not wait on a path that names a pipe.
+  explicit TFontFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat st {};
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<std::uint64_t>(st.st_size);
   }
