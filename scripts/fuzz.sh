@@ -111,8 +111,14 @@ if [ "${KELVO_FUZZ_COVERAGE:-0}" = 1 ]; then
     echo "fuzz: lines of the project covered by the inputs of $target:"
     llvm-cov report "$coverage/fuzz/$target" -instr-profile="$work/$target.profdata" 2>/dev/null |
       awk '
-        $1 ~ /^(core|metafile|platform|fonts|codecs|host)\// && $8 ~ /^[0-9]+$/ {
-          n = split($1, part, "/"); folder = (n > 2 && part[1] == "platform") ? part[1] "/" part[2] : part[1]
+        # Names are relative to the files' common folder, which may lie
+        # above the project: the folder is the first layer named.
+        $8 ~ /^[0-9]+$/ {
+          n = split($1, part, "/"); folder = ""
+          for (i = 1; i < n && folder == ""; ++i)
+            if (part[i] ~ /^(core|metafile|platform|fonts|codecs|host)$/)
+              folder = (part[i] == "platform" && i + 1 < n) ? part[i] "/" part[i + 1] : part[i]
+          if (folder == "") next
           lines[folder] += $8; missed[folder] += $9; all += $8; allMissed += $9
         }
         END {
