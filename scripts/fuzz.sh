@@ -111,7 +111,7 @@ if [ "${KELVO_FUZZ_COVERAGE:-0}" = 1 ]; then
     echo "fuzz: lines of the project covered by the inputs of $target:"
     llvm-cov report "$coverage/fuzz/$target" -instr-profile="$work/$target.profdata" 2>/dev/null |
       awk '
-        # Names are relative to the files' common folder, which may lie
+        # Names are relative to the common folder of the files, which may lie
         # above the project: the folder is the first layer named.
         $8 ~ /^[0-9]+$/ {
           n = split($1, part, "/"); folder = ""
