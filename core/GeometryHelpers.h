@@ -25,4 +25,27 @@ TRealPoint RealPoint(long double X, long double Y);
 // system.
 void RotatePoint(long double U, long double V, long double Angle, long double& OutX, long double& OutY);
 
+// Control-point distance of a quarter ellipse drawn with one Bezier piece.
+inline constexpr long double kQuarterEllipseKappa = 0.5522847498L;
+
+// The outline of a rounded rectangle whose corners are quarter ellipses of
+// half-sizes A and B, from the start of its top edge round to the end of
+// its last corner, on any path with MoveTo, LineTo and CurveTo; the caller
+// closes it.
+template <class Path>
+void TraceRoundRect(Path& path, long double left, long double top, long double right, long double bottom,
+                    long double a, long double b) {
+  const long double ka = kQuarterEllipseKappa * a;
+  const long double kb = kQuarterEllipseKappa * b;
+  path.MoveTo(left + a, top);
+  path.LineTo(right - a, top);
+  path.CurveTo(right - a + ka, top, right, top + b - kb, right, top + b);
+  path.LineTo(right, bottom - b);
+  path.CurveTo(right, bottom - b + kb, right - a + ka, bottom, right - a, bottom);
+  path.LineTo(left + a, bottom);
+  path.CurveTo(left + a - ka, bottom, left, bottom - b + kb, left, bottom - b);
+  path.LineTo(left, top + b);
+  path.CurveTo(left, top + b - kb, left + a - ka, top, left + a, top);
+}
+
 }  // namespace kelvo

@@ -25,8 +25,6 @@ constexpr long double kQuarterTurn = kPi / 2;
 // the remainder is rounding (2 pi less three quarters lands just above a
 // quarter), and a piece of it would be a curve of no length.
 constexpr long double kSweepRounding = 1e-12L;
-// Control-point distance of a quarter ellipse drawn with one Bezier piece.
-constexpr long double kKappa = 0.5522847498L;
 constexpr long double kDegToRad = 0.017453292519943295L;
 // Below this angle in degrees a picture is placed without rotation.
 constexpr long double kMinImageAngle = 0.001L;
@@ -175,8 +173,8 @@ void TPDFPage::RawEllipse(long double x1, long double y1, long double x2, long d
   const long double ry = (y2 - y1) / 2;
   const long double cx = x1 + rx;
   const long double cy = y1 + ry;
-  const long double kx = kKappa * rx;
-  const long double ky = kKappa * ry;
+  const long double kx = kQuarterEllipseKappa * rx;
+  const long double ky = kQuarterEllipseKappa * ry;
   RawMoveTo(cx + rx, cy);
   RawCurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
   RawCurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
@@ -335,17 +333,7 @@ void TPDFPage::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
   const long double a = static_cast<long double>(std::min<std::int64_t>(x3, boxWidth)) / 2;
   const long double b = static_cast<long double>(std::min<std::int64_t>(y3, boxHeight)) / 2;
   const long double left = x1, top = y1, right = x2, bottom = y2;
-  const long double ka = kKappa * a;
-  const long double kb = kKappa * b;
-  MoveTo(left + a, top);
-  LineTo(right - a, top);
-  CurveTo(right - a + ka, top, right, top + b - kb, right, top + b);
-  LineTo(right, bottom - b);
-  CurveTo(right, bottom - b + kb, right - a + ka, bottom, right - a, bottom);
-  LineTo(left + a, bottom);
-  CurveTo(left + a - ka, bottom, left, bottom - b + kb, left, bottom - b);
-  LineTo(left, top + b);
-  CurveTo(left, top + b - kb, left + a - ka, top, left + a, top);
+  TraceRoundRect(*this, left, top, right, bottom, a, b);
   ClosePath();
 }
 

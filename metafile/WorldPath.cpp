@@ -13,8 +13,6 @@ namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kQuarterTurn = kPi / 2;
-// Control-point distance of a quarter ellipse drawn with one Bezier piece.
-constexpr long double kKappa = 0.5522847498L;
 // A sweep this close above a whole number of quarter turns is that number.
 constexpr long double kSweepRounding = 1e-12L;
 
@@ -77,16 +75,7 @@ void TWorldPath::RoundRect(const TLogicalBox& box, long double cornerWidth, long
   const long double top = std::min(box.Top, box.Bottom), bottom = std::max(box.Top, box.Bottom);
   const long double a = std::min(std::fabs(cornerWidth), right - left) / 2;
   const long double b = std::min(std::fabs(cornerHeight), bottom - top) / 2;
-  const long double ka = kKappa * a, kb = kKappa * b;
-  MoveTo(left + a, top);
-  LineTo(right - a, top);
-  CurveTo(right - a + ka, top, right, top + b - kb, right, top + b);
-  LineTo(right, bottom - b);
-  CurveTo(right, bottom - b + kb, right - a + ka, bottom, right - a, bottom);
-  LineTo(left + a, bottom);
-  CurveTo(left + a - ka, bottom, left, bottom - b + kb, left, bottom - b);
-  LineTo(left, top + b);
-  CurveTo(left, top + b - kb, left + a - ka, top, left + a, top);
+  TraceRoundRect(*this, left, top, right, bottom, a, b);
   Close();
 }
 
