@@ -269,8 +269,9 @@ TEST_F(PageGraphicsTest, OperandsStayWithinTheRangeReadersAccept) {
     while (at < line.size()) {
       const std::size_t end = std::min(line.find(' ', at), line.size());
       const std::string token = line.substr(at, end - at);
-      if (!token.empty() && (token[0] == '-' || std::isdigit(static_cast<unsigned char>(token[0]))))
+      if (!token.empty() && (token[0] == '-' || std::isdigit(static_cast<unsigned char>(token[0])))) {
         EXPECT_LE(std::fabs(std::stold(token)), 16777216.0L) << line;
+      }
       at = end + 1;
     }
   }

@@ -164,7 +164,9 @@ TEST_F(HostTest, ConcurrentCallsAreSerialised) {
   EXPECT_EQ(unexpected.load(), 0);
   if (host::CurrentDocument() != nullptr) EndDoc();
   for (const std::string& path : {first, second})
-    if (test::FileExists(path)) EXPECT_TRUE(test::QpdfCheck(path)) << path;
+    if (test::FileExists(path)) {
+      EXPECT_TRUE(test::QpdfCheck(path)) << path;
+    }
 }
 
 std::string AsString(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
