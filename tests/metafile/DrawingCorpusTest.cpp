@@ -18,6 +18,7 @@
 #include "platform/base/Exception.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
+#include "tests/metafile/MetafileDocument.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/OperatorOrder.h"
 #include "tests/support/PdfChecks.h"
@@ -63,14 +64,7 @@ TEST(DrawingCorpusTest, EveryCorpusDrawingMakesAPdfThatReadersAccept) {
       continue;
     }
     const std::string pdf = dir.File("corpus.pdf");
-    TPDFDocument doc;
-    doc.SetTranslator(&TEMWTranslator::Instance());
-    doc.SetFileName(pdf);
-    ASSERT_NO_THROW({
-      doc.BeginDoc();
-      doc.GetCanvas()->Draw(0, 0, metafile);
-      doc.EndDoc();
-    });
+    ASSERT_NO_THROW(test::WriteMetafileDocument(metafile, pdf));
     EXPECT_TRUE(test::CheckPdf(pdf));
     const std::vector<std::string> faults = ContentOrderFaults(pdf);
     EXPECT_TRUE(faults.empty()) << faults.size() << " operator-order fault(s), first " << faults.front();

@@ -16,6 +16,7 @@
 #include "metafile/TEMWTranslator.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TMetafileCanvas.h"
+#include "tests/metafile/MetafileDocument.h"
 #include "tests/metafile/TranslatorFixture.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfInspector.h"
@@ -98,12 +99,7 @@ TEST(HugeMappingTest, MappingsFarBeyondThePageWriteWhatReadersAccept) {
     Draw(b);
     const TMetafile metafile = b.Load();
     const std::string pdf = dir.File("huge.pdf");
-    TPDFDocument doc;
-    doc.SetTranslator(&TEMWTranslator::Instance());
-    doc.SetFileName(pdf);
-    doc.BeginDoc();
-    doc.GetCanvas()->Draw(0, 0, metafile);
-    doc.EndDoc();
+    test::WriteMetafileDocument(metafile, pdf);
     EXPECT_TRUE(test::CheckPdf(pdf));
     // Shapes on the limits, 65,536 points out; text advances within 2^24.
     const long double largest = LargestNumber(pdf);

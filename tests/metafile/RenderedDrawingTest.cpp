@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
+#include "tests/metafile/MetafileDocument.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/RenderedPage.h"
@@ -54,12 +55,7 @@ protected:
   RenderedPage Render(const EmfBuilder& builder) {
     const TMetafile metafile = builder.Load();
     const std::string pdf = dir.File("drawn.pdf");
-    TPDFDocument doc;
-    doc.SetTranslator(&TEMWTranslator::Instance());
-    doc.SetFileName(pdf);
-    doc.BeginDoc();
-    doc.GetCanvas()->Draw(0, 0, metafile);
-    doc.EndDoc();
+    test::WriteMetafileDocument(metafile, pdf);
     EXPECT_TRUE(test::CheckPdf(pdf));
     std::string error;
     std::optional<RenderedPage> page = RenderedPage::Render(pdf, dir.Path(), kDpi, &error);

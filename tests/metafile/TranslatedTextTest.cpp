@@ -17,6 +17,7 @@
 #include "platform/gdi/EmfFormat.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
+#include "tests/metafile/MetafileDocument.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PdfLinks.h"
@@ -148,14 +149,7 @@ TEST(TranslatedTextTest, ReadersGetTheTextBackWhereTheMetafilePutsIt) {
   const TMetafile metafile = b.Load();
   test::TempDir dir;
   const std::string pdf = dir.File("text.pdf");
-  {
-    TPDFDocument doc;
-    doc.SetTranslator(&TEMWTranslator::Instance());
-    doc.SetFileName(pdf);
-    doc.BeginDoc();
-    doc.GetCanvas()->Draw(0, 0, metafile);
-    doc.EndDoc();
-  }
+  test::WriteMetafileDocument(metafile, pdf);
   EXPECT_TRUE(test::CheckPdf(pdf));
 
   // Every line, exactly and in order.
