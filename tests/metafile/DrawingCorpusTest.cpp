@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/TPDFDocument.h"
-#include "metafile/TEMWTranslator.h"
 #include "platform/base/Exception.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"

@@ -12,8 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "core/TPDFDocument.h"
-#include "metafile/TEMWTranslator.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TMetafileCanvas.h"
 #include "tests/metafile/MetafileDocument.h"

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/TPDFDocument.h"
-#include "metafile/TEMWTranslator.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TMetafile.h"
 #include "platform/gdi/TMetafileCanvas.h"
